@@ -1,0 +1,6 @@
+add_executable(tarnwick_fuzz_replay ${PROJECT_SOURCE_DIR}/fuzz/tarnwick_fuzz.cpp ${PROJECT_SOURCE_DIR}/fuzz/replay_main.cpp)
+target_link_libraries(tarnwick_fuzz_replay PRIVATE tarnwick_core)
+if(TARGET corvane_core AND EXISTS ${PROJECT_SOURCE_DIR}/fuzz/corvane_fuzz.cpp)
+  add_executable(corvane_fuzz_replay ${PROJECT_SOURCE_DIR}/fuzz/corvane_fuzz.cpp ${PROJECT_SOURCE_DIR}/fuzz/replay_main.cpp)
+  target_link_libraries(corvane_fuzz_replay PRIVATE corvane_core)
+endif()

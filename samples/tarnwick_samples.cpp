@@ -1,0 +1,30 @@
+#include "samples/tarnwick_samples.h"
+
+namespace samples {
+
+void AddMessageOnlySections(fixture::FsxBuilder& file) {
+  // Time zones and terrain elevation: Tarnwick only names them.
+  fixture::FsxBuilder::AddSubsection(file.AddSection(47), 0, 0, {});
+  fixture::FsxBuilder::AddSubsection(file.AddSection(103), 0, 0, {});
+}
+
+const std::vector<SampleKind>& TarnwickSampleKinds() {
+  static const std::vector<SampleKind> kinds = {
+      {"message_only", AddMessageOnlySections},
+  };
+  return kinds;
+}
+
+fixture::Bytes TarnwickSampleFile() {
+  fixture::FsxBuilder file;
+  for (const SampleKind& kind : TarnwickSampleKinds()) kind.add(file);
+  return file.Build();
+}
+
+fixture::Bytes TarnwickSampleFile(const SampleKind& kind) {
+  fixture::FsxBuilder file;
+  kind.add(file);
+  return file.Build();
+}
+
+}  // namespace samples

@@ -1,0 +1,30 @@
+// The bundled Tarnwick sample: one FSX file with sections of every kind that
+// Tarnwick writes. Each kind adds its sections to the builder in a function
+// of its own, so the fuzz seed corpus can also use each kind alone.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tests/support/fsx_builder.h"
+
+namespace samples {
+
+struct SampleKind {
+  const char* name;
+  void (*add)(fixture::FsxBuilder& file);
+};
+
+// Every kind, in the order in which they go into the combined sample.
+const std::vector<SampleKind>& TarnwickSampleKinds();
+
+// The combined sample file.
+fixture::Bytes TarnwickSampleFile();
+
+// One file that holds a single kind.
+fixture::Bytes TarnwickSampleFile(const SampleKind& kind);
+
+// Sections without a handler: named on the console, nothing written.
+void AddMessageOnlySections(fixture::FsxBuilder& file);
+
+}  // namespace samples

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "tarnwick/driver/section_directory.h"
+
+namespace tarnwick {
+
+// Airport records (section type 0x03): one Airport element each.
+class AirportSection : public SectionHandler {
+ public:
+  using SectionHandler::SectionHandler;
+  void DisassembleSubsection(uint32_t id, uint32_t count, uint32_t offset, uint32_t size) override;
+};
+
+}  // namespace tarnwick

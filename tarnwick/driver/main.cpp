@@ -1,0 +1,13 @@
+#include <clocale>
+#include <string>
+#include <vector>
+
+#include "tarnwick/driver/program.h"
+#include "tarnwick/driver/run_state.h"
+
+int main(int argc, char** argv) {
+  std::setlocale(LC_ALL, "C");
+  std::vector<std::string> args(argv, argv + argc);
+  tarnwick::RunState run;
+  return tarnwick::RunTarnwick(run, args);
+}

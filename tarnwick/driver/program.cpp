@@ -1,0 +1,151 @@
+#include "tarnwick/driver/program.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <new>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "tarnwick/driver/messages.h"
+#include "tarnwick/driver/run_state.h"
+#include "tarnwick/driver/section_directory.h"
+#include "tarnwick/driver/xml_text.h"
+
+namespace tarnwick {
+
+std::string DefaultOutputName(const std::string& inputName) {
+  size_t dot = inputName.rfind('.');
+  if (dot != std::string::npos && dot != 0) return inputName.substr(0, dot) + ".xml";
+  return inputName + ".xml";
+}
+
+std::string RunDateText() {
+  static const char* const kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  struct tm parts {};
+  const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
+  char* end = nullptr;
+  long long seconds = epoch && *epoch ? std::strtoll(epoch, &end, 10) : 0;
+  if (epoch && *epoch && end && *end == '\0') {
+    time_t moment = static_cast<time_t>(seconds);
+    gmtime_r(&moment, &parts);
+  } else {
+    time_t now = std::time(nullptr);
+    localtime_r(&now, &parts);
+  }
+  char text[64];
+  std::snprintf(text, sizeof text, "%s %s %02d %02d:%02d:%02d %d", kDays[(parts.tm_wday % 7 + 7) % 7],
+                kMonths[(parts.tm_mon % 12 + 12) % 12], parts.tm_mday, parts.tm_hour, parts.tm_min,
+                parts.tm_sec, parts.tm_year + 1900);
+  return text;
+}
+
+namespace {
+
+// Reads the whole input file into the run's input image with one read.
+// Returns 0 or the number of the message that reports the failure.
+int ReadInput(RunState& run) {
+  FILE* in = std::fopen(run.InputName.c_str(), "rb");
+  if (!in) return 4;
+  struct stat info {};
+  if (fstat(fileno(in), &info) != 0 || S_ISDIR(info.st_mode) || info.st_size < 0) {
+    std::fclose(in);
+    return S_ISDIR(info.st_mode) ? 6 : 4;
+  }
+  size_t length = static_cast<size_t>(info.st_size);
+  run.InputBytes.reset(new (std::nothrow) uint8_t[length ? length : 1]);
+  if (!run.InputBytes) {
+    std::fclose(in);
+    return 5;
+  }
+  size_t got = length ? std::fread(run.InputBytes.get(), 1, length, in) : 0;
+  std::fclose(in);
+  if (got != length) return 6;
+  run.InputImage = ByteView(run.InputBytes.get(), length);
+  return 0;
+}
+
+bool HeaderIsValid(const ByteView& file) {
+  return file.size() >= kBglHeaderSize && file.u16(BglHeader::kMagic1) == 0x0201 &&
+         file.u16(BglHeader::kMagic2) == 0x1992 && file.u32(BglHeader::kHeaderSize) == kBglHeaderSize;
+}
+
+// True when both names lead to the same existing file.
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat sa {}, sb {};
+  if (stat(a.c_str(), &sa) != 0 || stat(b.c_str(), &sb) != 0) return false;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+void WriteError(RunState& run, const char* text) {
+  std::fprintf(run.Stderr, "%s\n", text);
+  std::fflush(run.Stderr);
+}
+
+}  // namespace
+
+int RunTarnwick(RunState& run, const std::vector<std::string>& args) {
+  if (args.size() < 2) {
+    WriteMessage(run, 2);
+    return 1;
+  }
+  WriteMessage(run, 3);
+
+  run.InputName = args[1];
+  std::string outputName;
+  const std::string* option = nullptr;
+  if (args.size() > 2) {
+    if (!args[2].empty() && args[2][0] == '-') {
+      option = &args[2];
+    } else {
+      outputName = args[2];
+      if (args.size() > 3) option = &args[3];
+    }
+  }
+  if (option && (option->compare(0, 4, "-fs9") == 0 || option->compare(0, 4, "-FS9") == 0))
+    run.Fs9Mode = true;
+  run.OutputName = outputName.empty() ? DefaultOutputName(run.InputName) : outputName;
+
+  if (int failure = ReadInput(run)) {
+    WriteMessage(run, failure, failure == 4 ? " " + run.InputName : std::string());
+    return 1;
+  }
+  if (!HeaderIsValid(run.InputImage)) {
+    WriteMessage(run, 7);
+    return 1;
+  }
+  if (SameFile(run.InputName, run.OutputName)) {
+    WriteError(run, "Error: output file is the input file");
+    return 1;
+  }
+  if (!run.XmlOut.Open(run.OutputName)) {
+    WriteMessage(run, 8);
+    return 1;
+  }
+  WriteMessage(run, 1, run.InputName);
+
+  XmlFile& out = run.XmlOut;
+  WriteText(out, "<?xml version=\"1.0\"?>\n\n");
+  WriteFormatted(out, "<!-- %s disassembled by Tarnwick %s -->\n\n", CommentSafe(run.InputName).c_str(),
+                 RunDateText().c_str());
+  WriteText(out, "<FSData version=\"9.0\"\n");
+  WriteText(out, "xmlns:xsi='http://www.w3.org/2001/XMLSchema-instance'\n");
+  WriteText(out, "xsi:noNamespaceSchemaLocation=\"bglcomp.xsd\">\n\n");
+
+  ScanSections(run);
+  RunHandlers(run);
+
+  WriteText(out, "\n</FSData>\n");
+  if (!out.Close()) {
+    WriteError(run, "Error: unable to write output file");
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace tarnwick

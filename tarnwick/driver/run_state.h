@@ -1,0 +1,77 @@
+// Everything one Tarnwick run keeps: the input image, the XML output, the
+// -fs9 switch, the six association lists and the handler slots. main creates
+// one; a test or the fuzz target creates a fresh one for each run.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "tarnwick/driver/association_lists.h"
+#include "tarnwick/driver/byte_view.h"
+#include "tarnwick/driver/xml_out.h"
+
+namespace tarnwick {
+
+class SectionHandler;
+
+// The handler slots, one per section type that has a handler.
+enum class HandlerSlot {
+  Airport,
+  VorIls,
+  Ndb,
+  Marker,
+  Boundary,
+  Waypoint,
+  Geopol,
+  SceneryObject,
+  NameList,
+  ModelData,
+  AirportSummary,
+  Exclusion,
+  Count
+};
+
+struct RunState {
+  RunState();
+  ~RunState();
+  RunState(const RunState&) = delete;
+  RunState& operator=(const RunState&) = delete;
+
+  // Console streams; tests point them at memory streams.
+  FILE* Stdout = stdout;
+  FILE* Stderr = stderr;
+
+  // The input file as read, and the view through which it is read.
+  std::unique_ptr<uint8_t[]> InputBytes;
+  ByteView InputImage;
+
+  XmlFile XmlOut;
+  bool Fs9Mode = false;
+
+  std::string InputName;   // as typed on the command line
+  std::string OutputName;  // the XML file's name as used to open it
+
+  EntryList<TaxiwaySignEntry> TaxiwaySignEntries;
+  EntryList<NameListEntry> NameListEntries;
+  EntryList<AirportSummaryEntry> AirportSummaryEntries;
+  EntryList<IlsEntry> IlsEntries;
+  EntryList<WaypointEntry> AirportWaypointEntries;
+  EntryList<NdbEntry> AirportNdbEntries;
+
+  std::array<std::unique_ptr<SectionHandler>, static_cast<size_t>(HandlerSlot::Count)> HandlerSlots;
+
+  // Number of the next MDL file; counts over the whole run.
+  int NextModelNumber = 0;
+
+  // Damage already reported (what, file offset), so each is reported once.
+  std::set<std::pair<std::string, size_t>> ReportedDamage;
+
+  SectionHandler* Handler(HandlerSlot slot) const { return HandlerSlots[static_cast<size_t>(slot)].get(); }
+};
+
+}  // namespace tarnwick

@@ -1,0 +1,191 @@
+#include "tarnwick/driver/section_directory.h"
+
+#include <memory>
+
+#include "tarnwick/airports/airport_section.h"
+#include "tarnwick/airports/airport_summary_section.h"
+#include "tarnwick/airports/name_list_section.h"
+#include "tarnwick/driver/messages.h"
+#include "tarnwick/driver/run_state.h"
+#include "tarnwick/navaids/boundary_section.h"
+#include "tarnwick/navaids/marker_section.h"
+#include "tarnwick/navaids/ndb_section.h"
+#include "tarnwick/navaids/vor_ils_section.h"
+#include "tarnwick/navaids/waypoint_section.h"
+#include "tarnwick/objects/exclusion_section.h"
+#include "tarnwick/objects/model_data_section.h"
+#include "tarnwick/objects/scenery_object_section.h"
+
+namespace tarnwick {
+
+SectionHandler::SectionHandler(RunState& run, ByteView sectionEntry)
+    : run(run), fileBase(run.InputImage), sectionEntry(sectionEntry) {}
+
+SectionHandler::~SectionHandler() = default;
+
+void SectionHandler::DisassembleSubsection(uint32_t, uint32_t, uint32_t, uint32_t) {}
+
+ByteView SectionHandler::SubsectionData(uint32_t offset, uint32_t size) const {
+  return fileBase.sub(offset, size).value_or(ByteView());
+}
+
+namespace {
+
+struct KnownSection {
+  uint32_t type;
+  HandlerSlot slot;  // HandlerSlot::Count: message only
+  int message;       // 0: no message
+};
+
+const KnownSection kKnownSections[] = {
+    {0x03, HandlerSlot::Airport, 9},
+    {0x13, HandlerSlot::VorIls, 10},
+    {0x17, HandlerSlot::Ndb, 11},
+    {0x18, HandlerSlot::Marker, 12},
+    {0x20, HandlerSlot::Boundary, 13},
+    {0x22, HandlerSlot::Waypoint, 14},
+    {0x23, HandlerSlot::Geopol, 15},
+    {0x25, HandlerSlot::SceneryObject, 16},
+    {0x27, HandlerSlot::NameList, 0},
+    {0x2B, HandlerSlot::ModelData, 17},
+    {0x2C, HandlerSlot::AirportSummary, 0},
+    {0x2E, HandlerSlot::Exclusion, 18},
+    {47, HandlerSlot::Count, 25},
+    {101, HandlerSlot::Count, 18},
+    {103, HandlerSlot::Count, 26},
+    {104, HandlerSlot::Count, 27},
+    {105, HandlerSlot::Count, 28},
+    {106, HandlerSlot::Count, 29},
+    {108, HandlerSlot::Count, 29},
+    {111, HandlerSlot::Count, 29},
+    {120, HandlerSlot::Count, 29},
+};
+
+std::unique_ptr<SectionHandler> CreateHandler(HandlerSlot slot, RunState& run, ByteView entry) {
+  switch (slot) {
+    case HandlerSlot::Airport: return std::make_unique<AirportSection>(run, entry);
+    case HandlerSlot::VorIls: return std::make_unique<VorIlsSection>(run, entry);
+    case HandlerSlot::Ndb: return std::make_unique<NdbSection>(run, entry);
+    case HandlerSlot::Marker: return std::make_unique<MarkerSection>(run, entry);
+    case HandlerSlot::Boundary: return std::make_unique<BoundarySection>(run, entry);
+    case HandlerSlot::Waypoint: return std::make_unique<WaypointSection>(run, entry);
+    case HandlerSlot::Geopol: return std::make_unique<GeopolSection>(run, entry);
+    case HandlerSlot::SceneryObject: return std::make_unique<SceneryObjectSection>(run, entry);
+    case HandlerSlot::NameList: return std::make_unique<NameListSection>(run, entry);
+    case HandlerSlot::ModelData: return std::make_unique<ModelDataSection>(run, entry);
+    case HandlerSlot::AirportSummary: return std::make_unique<AirportSummarySection>(run, entry);
+    case HandlerSlot::Exclusion: return std::make_unique<ExclusionSection>(run, entry);
+    case HandlerSlot::Count: break;
+  }
+  return nullptr;
+}
+
+// Processes the handler of `slot`, if there is one, with airportPass as given.
+void Process(RunState& run, HandlerSlot slot, uint32_t airportPass) {
+  SectionHandler* handler = run.Handler(slot);
+  if (!handler) return;
+  handler->airportPass = airportPass;
+  ProcessSubsections(run, *handler);
+}
+
+}  // namespace
+
+void ScanSections(RunState& run) {
+  for (auto& slot : run.HandlerSlots) slot.reset();
+  const ByteView& file = run.InputImage;
+  if (file.size() < kBglHeaderSize) return;
+  uint32_t count = file.u32(BglHeader::kSectionCount);
+  // The table must lie inside the file as a whole; the division keeps the
+  // size computation from wrapping.
+  if (count > (file.size() - kBglHeaderSize) / kSectionEntrySize) {
+    ReportDamage(run, "section table", kBglHeaderSize);
+    return;
+  }
+  for (uint32_t i = 0; i < count; ++i) {
+    ByteView entry = *file.sub(kBglHeaderSize + size_t{i} * kSectionEntrySize, kSectionEntrySize);
+    uint32_t type = entry.u32(SectionEntry::kType);
+    for (const KnownSection& known : kKnownSections) {
+      if (known.type != type) continue;
+      if (known.slot != HandlerSlot::Count)
+        run.HandlerSlots[static_cast<size_t>(known.slot)] = CreateHandler(known.slot, run, entry);
+      if (known.message != 0) WriteMessage(run, known.message);
+      break;
+    }
+  }
+}
+
+void RunHandlers(RunState& run) {
+  Process(run, HandlerSlot::SceneryObject, 0);
+  if (run.Handler(HandlerSlot::Airport)) {
+    if (run.Handler(HandlerSlot::NameList)) {
+      Process(run, HandlerSlot::NameList, 0);
+      Process(run, HandlerSlot::AirportSummary, 0);
+      Process(run, HandlerSlot::VorIls, 1);
+      Process(run, HandlerSlot::Waypoint, 1);
+      Process(run, HandlerSlot::Ndb, 1);
+      Process(run, HandlerSlot::Airport, 0);
+    } else {
+      WriteMessage(run, 20);
+    }
+  }
+  Process(run, HandlerSlot::VorIls, 0);
+  Process(run, HandlerSlot::Ndb, 0);
+  Process(run, HandlerSlot::Marker, 0);
+  Process(run, HandlerSlot::Waypoint, 0);
+  Process(run, HandlerSlot::Boundary, 0);
+  Process(run, HandlerSlot::Geopol, 0);
+  Process(run, HandlerSlot::ModelData, 0);
+  Process(run, HandlerSlot::Exclusion, 0);
+}
+
+void ProcessSubsections(RunState& run, SectionHandler& handler) {
+  const ByteView& file = handler.fileBase;
+  uint32_t count = handler.sectionEntry.u32(SectionEntry::kSubsectionCount);
+  uint32_t tableOffset = handler.sectionEntry.u32(SectionEntry::kSubsectionTable);
+  uint32_t type = handler.SectionType();
+  bool twoLevel = type == 0x20 || type == 0x23;
+
+  auto table = file.sub(tableOffset, size_t{count} * kSubsectionEntrySize);
+  if (!table) {
+    ReportDamage(run, "subsection table", tableOffset);
+    return;
+  }
+  handler.subsectionTable = *table;
+
+  // Two-level form: the blocks follow the subsection table directly.
+  ByteView blocks = file.tail(size_t{tableOffset} + size_t{count} * kSubsectionEntrySize);
+
+  for (uint32_t i = 0; i < count; ++i) {
+    ByteView entry = *table->sub(size_t{i} * kSubsectionEntrySize, kSubsectionEntrySize);
+    if (!twoLevel) {
+      uint32_t offset = entry.u32(SubsectionEntry::kDataOffset);
+      uint32_t size = entry.u32(SubsectionEntry::kDataSize);
+      if (!file.has(offset, size)) {
+        ReportDamage(run, "subsection", entry.fileOffset());
+        continue;
+      }
+      handler.DisassembleSubsection(entry.u32(SubsectionEntry::kId), entry.u32(SubsectionEntry::kRecordCount),
+                                    offset, size);
+      continue;
+    }
+    uint32_t blockCount = entry.u32(SubsectionEntry::kRecordCount);
+    uint32_t first = entry.u32(SubsectionEntry::kDataOffset);
+    auto list = blocks.sub(size_t{first} * kSubsectionBlockSize, size_t{blockCount} * kSubsectionBlockSize);
+    if (!list) {
+      ReportDamage(run, "subsection block list", entry.fileOffset());
+      continue;
+    }
+    for (uint32_t k = 0; k < blockCount; ++k) {
+      ByteView block = *list->sub(size_t{k} * kSubsectionBlockSize, kSubsectionBlockSize);
+      uint32_t offset = block.u32(SubsectionBlock::kOffset);
+      uint32_t size = block.u32(SubsectionBlock::kSize);
+      if (!file.has(offset, size)) {
+        ReportDamage(run, "subsection block", block.fileOffset());
+        continue;
+      }
+      handler.DisassembleSubsection(0, 0, offset, size);
+    }
+  }
+}
+
+}  // namespace tarnwick

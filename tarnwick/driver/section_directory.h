@@ -1,0 +1,90 @@
+// The section table of an FSX BGL file, the handler base class and the fixed
+// order in which the handlers run.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "tarnwick/driver/byte_view.h"
+
+namespace tarnwick {
+
+struct RunState;
+
+constexpr size_t kBglHeaderSize = 0x38;
+constexpr size_t kSectionEntrySize = 20;
+constexpr size_t kSubsectionEntrySize = 16;
+constexpr size_t kSubsectionBlockSize = 8;
+constexpr size_t kRecordHeaderSize = 6;
+
+// BglHeader fields (file offset 0).
+struct BglHeader {
+  static constexpr size_t kMagic1 = 0x00;       // u16, 0x0201
+  static constexpr size_t kMagic2 = 0x02;       // u16, 0x1992
+  static constexpr size_t kHeaderSize = 0x04;   // u32, 0x38
+  static constexpr size_t kSectionCount = 0x14; // u32
+};
+
+// SectionEntry fields (20 bytes each, table at file offset 0x38).
+struct SectionEntry {
+  static constexpr size_t kType = 0x00;
+  static constexpr size_t kSubsectionCount = 0x08;
+  static constexpr size_t kSubsectionTable = 0x0C;
+  static constexpr size_t kSubsectionTableSize = 0x10;
+};
+
+// SubsectionEntry fields (16 bytes each).
+struct SubsectionEntry {
+  static constexpr size_t kId = 0x00;
+  static constexpr size_t kRecordCount = 0x04;  // two-level form: block count
+  static constexpr size_t kDataOffset = 0x08;   // two-level form: first block index
+  static constexpr size_t kDataSize = 0x0C;
+};
+
+// SubsectionBlock fields (8 bytes each) of the two-level form.
+struct SubsectionBlock {
+  static constexpr size_t kOffset = 0x00;
+  static constexpr size_t kSize = 0x04;
+};
+
+// RecordHeader: u16 id, u32 size including the head.
+struct RecordHeader {
+  static constexpr size_t kId = 0x00;
+  static constexpr size_t kSize = 0x02;
+};
+
+class SectionHandler {
+ public:
+  SectionHandler(RunState& run, ByteView sectionEntry);
+  virtual ~SectionHandler();
+
+  // Called once per subsection (or block of the two-level form). The data of
+  // the subsection are the `size` bytes at file offset `offset`; ProcessSubsections
+  // has checked that they lie inside the file.
+  virtual void DisassembleSubsection(uint32_t id, uint32_t count, uint32_t offset, uint32_t size);
+
+  uint32_t SectionType() const { return sectionEntry.u32(SectionEntry::kType); }
+
+  // Set for the airport pass of the VOR/ILS, waypoint and NDB handlers.
+  uint32_t airportPass = 0;
+
+ protected:
+  // The subsection's data as a view (inside the file, as checked by the caller).
+  ByteView SubsectionData(uint32_t offset, uint32_t size) const;
+
+  RunState& run;
+  ByteView fileBase;         // all of the input image
+  ByteView sectionEntry;     // this handler's SectionEntry
+  ByteView subsectionTable;  // set by ProcessSubsections
+
+  friend void ProcessSubsections(RunState& run, SectionHandler& handler);
+};
+
+// Walks the section table: creates the handlers and names the sections.
+void ScanSections(RunState& run);
+// Runs the handlers in their fixed order.
+void RunHandlers(RunState& run);
+// Calls handler.DisassembleSubsection once per subsection (or block).
+void ProcessSubsections(RunState& run, SectionHandler& handler);
+
+}  // namespace tarnwick

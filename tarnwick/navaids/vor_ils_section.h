@@ -1,0 +1,14 @@
+#pragma once
+
+#include "tarnwick/driver/section_directory.h"
+
+namespace tarnwick {
+
+// VOR, DME and ILS records (section type 0x13).
+class VorIlsSection : public SectionHandler {
+ public:
+  using SectionHandler::SectionHandler;
+  void DisassembleSubsection(uint32_t id, uint32_t count, uint32_t offset, uint32_t size) override;
+};
+
+}  // namespace tarnwick

@@ -1,0 +1,78 @@
+#include "tests/support/tarnwick_runner.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "tarnwick/driver/program.h"
+#include "tarnwick/driver/run_state.h"
+
+namespace fixture {
+
+namespace {
+
+// A memory stream whose text is collected when it is closed.
+class CaptureStream {
+ public:
+  CaptureStream() : stream_(open_memstream(&buffer_, &size_)) {}
+  ~CaptureStream() {
+    if (stream_) std::fclose(stream_);
+    std::free(buffer_);
+  }
+  FILE* get() const { return stream_; }
+  std::string Take() {
+    std::fflush(stream_);
+    return std::string(buffer_ ? buffer_ : "", size_);
+  }
+
+ private:
+  char* buffer_ = nullptr;
+  size_t size_ = 0;
+  FILE* stream_;
+};
+
+}  // namespace
+
+TarnwickResult RunTarnwickArgs(const std::vector<std::string>& args, const std::string& xmlPath) {
+  setenv("SOURCE_DATE_EPOCH", kTestEpoch, 1);
+  CaptureStream out, err;
+  TarnwickResult result;
+  {
+    tarnwick::RunState run;
+    run.Stdout = out.get();
+    run.Stderr = err.get();
+    result.exitCode = tarnwick::RunTarnwick(run, args);
+  }
+  result.out = out.Take();
+  result.err = err.Take();
+  if (!xmlPath.empty()) result.xml = ReadFile(xmlPath);
+  return result;
+}
+
+TarnwickResult RunTarnwickOn(const TempDir& dir, const Bytes& bgl, const std::vector<std::string>& extra) {
+  std::string in = dir.file("in.bgl");
+  std::string xml = dir.file("out.xml");
+  WriteFile(in, bgl);
+  std::vector<std::string> args = {"tarnwick", in, xml};
+  args.insert(args.end(), extra.begin(), extra.end());
+  return RunTarnwickArgs(args, xml);
+}
+
+std::string Crlf(const std::string& text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 16);
+  for (char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+std::string TarnwickPrologue(const std::string& inputName) {
+  return Crlf("<?xml version=\"1.0\"?>\n\n<!-- " + inputName + " disassembled by Tarnwick " + kTestDateText +
+              " -->\n\n<FSData version=\"9.0\"\nxmlns:xsi='http://www.w3.org/2001/XMLSchema-instance'\n"
+              "xsi:noNamespaceSchemaLocation=\"bglcomp.xsd\">\n\n");
+}
+
+std::string TarnwickEpilogue() { return Crlf("\n</FSData>\n"); }
+
+}  // namespace fixture

@@ -1,0 +1,38 @@
+// Runs Tarnwick in-process, as main would, and captures what it wrote.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tests/support/byte_builder.h"
+#include "tests/support/temp_dir.h"
+
+namespace fixture {
+
+// The prologue date of every in-process run: SOURCE_DATE_EPOCH is set to this.
+inline constexpr const char* kTestEpoch = "1168107503";       // 2007-01-06 18:18:23 UTC
+inline constexpr const char* kTestDateText = "Sat Jan 06 18:18:23 2007";
+
+struct TarnwickResult {
+  int exitCode = -1;
+  std::string out;  // standard output
+  std::string err;  // standard error (alerts included)
+  std::string xml;  // the output file, if it was created
+};
+
+// Runs with the given arguments (args[0] is the program name); xmlPath is read
+// afterwards when it is not empty.
+TarnwickResult RunTarnwickArgs(const std::vector<std::string>& args, const std::string& xmlPath = {});
+
+// Writes `bgl` as in.bgl into `dir` and runs "tarnwick <dir>/in.bgl <dir>/out.xml [extra...]".
+TarnwickResult RunTarnwickOn(const TempDir& dir, const Bytes& bgl, const std::vector<std::string>& extra = {});
+
+// The XML text that every run writes before the handlers' output, and after it,
+// with CR LF line ends, for an input named `inputName`.
+std::string TarnwickPrologue(const std::string& inputName);
+std::string TarnwickEpilogue();
+
+// Turns LF into CR LF, for writing expected XML with plain line feeds.
+std::string Crlf(const std::string& text);
+
+}  // namespace fixture
