@@ -1,0 +1,104 @@
+#include "tarnwick/codecs/codecs.h"
+
+#include <cstdio>
+
+namespace tarnwick {
+
+namespace {
+
+// Splits a coordinate into hemisphere, whole degrees (truncated) and minutes.
+struct Sexagesimal {
+  bool negative;
+  int degrees;
+  double minutes;
+};
+
+Sexagesimal Split(double x) {
+  bool negative = x < 0.0;
+  if (negative) x = -x;
+  int deg = static_cast<int>(x);
+  // Adding +0.0 turns the minutes of -0.0 into +0.0, so they never print as "-0.00000".
+  return {negative, deg, (x - deg) * 60.0 + 0.0};
+}
+
+std::string DecodeBase38(uint32_t v, int digits) {
+  char text[5];
+  uint32_t div = 1;
+  for (int i = 1; i < digits; ++i) div *= 38;
+  for (int i = 0; i < digits; ++i) {
+    text[i] = IdentAlphabet[(v / div) % 38];
+    div /= 38;
+  }
+  int start = 0;
+  while (start < digits && text[start] == ' ') ++start;
+  return std::string(text + start, static_cast<size_t>(digits - start));
+}
+
+}  // namespace
+
+double LatitudeDegrees(uint32_t code) { return 90.0 - static_cast<double>(code) * kLatitudeFactor; }
+double LongitudeDegrees(uint32_t code) { return static_cast<double>(code) * kLongitudeFactor - 180.0; }
+
+std::string FormatLatitudeDegrees(double degrees) {
+  Sexagesimal v = Split(degrees);
+  char text[64];
+  std::snprintf(text, sizeof text, v.negative ? "S%02d %02.5f" : "N%02d %02.5f", v.degrees, v.minutes);
+  return text;
+}
+
+std::string FormatLongitudeDegrees(double degrees) {
+  Sexagesimal v = Split(degrees);
+  char text[64];
+  std::snprintf(text, sizeof text, v.negative ? "W%03d %02.5f" : "E%03d %02.5f", v.degrees, v.minutes);
+  return text;
+}
+std::string FormatLatitude(uint32_t code) { return FormatLatitudeDegrees(LatitudeDegrees(code)); }
+std::string FormatLongitude(uint32_t code) { return FormatLongitudeDegrees(LongitudeDegrees(code)); }
+
+std::string DecodeIdent(uint32_t value) { return value == 0 ? std::string() : DecodeBase38(value >> 5, 5); }
+std::string DecodeIdentUnshifted(uint32_t value) { return value == 0 ? std::string() : DecodeBase38(value, 5); }
+
+std::string DecodeRegion(uint32_t value) {
+  uint32_t v = value & 0xFFFF;
+  return v == 0 ? std::string() : DecodeBase38(v, 2);
+}
+
+std::string DecodeName(const ByteView& subrecord) { return std::string(subrecord.cstr(6)); }
+
+std::string FormatGuid(const ByteView& bytes, size_t off) {
+  auto g = bytes.sub(off, 16);
+  if (!g) return {};
+  char text[40];
+  std::snprintf(text, sizeof text, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", g->u32(0), g->u16(4),
+                g->u16(6), g->u8(8), g->u8(9), g->u8(10), g->u8(11), g->u8(12), g->u8(13), g->u8(14), g->u8(15));
+  return text;
+}
+
+uint32_t DeinterleaveBits(uint32_t n) {
+  uint32_t a = 0, b = 0;
+  for (int i = 0; i < 6; ++i) a |= ((n >> (2 * i + 1)) & 1u) << i;
+  for (int i = 0; i < 7; ++i) b |= ((n >> (2 * i)) & 1u) << i;
+  return a + 100 * b;
+}
+
+std::string FormatQmid9Comment(uint32_t id) {
+  uint32_t quad = DeinterleaveBits(id >> 4);
+  uint32_t row = ((id >> 1) & 1) + 2 * ((id >> 3) & 1);
+  uint32_t column = (id & 1) + 2 * ((id >> 2) & 1);
+  char text[96];
+  std::snprintf(text, sizeof text, "<!-- QUAD %d, QMID9: row %d column %d -->\n\n", static_cast<int>(quad),
+                static_cast<int>(row), static_cast<int>(column));
+  return text;
+}
+
+std::string FormatQmid11Comment(uint32_t id) {
+  uint32_t quad = DeinterleaveBits(id >> 8);
+  uint32_t row = ((id >> 1) & 1) + 2 * ((id >> 3) & 1) + 4 * ((id >> 5) & 1) + 8 * ((id >> 7) & 1);
+  uint32_t column = (id & 1) + 2 * ((id >> 2) & 1) + 4 * ((id >> 4) & 1) + 8 * ((id >> 6) & 1);
+  char text[96];
+  std::snprintf(text, sizeof text, "<!-- QUAD %d, QMID11: row %d column %d -->\n\n", static_cast<int>(quad),
+                static_cast<int>(row), static_cast<int>(column));
+  return text;
+}
+
+}  // namespace tarnwick
