@@ -64,6 +64,8 @@ class SectionHandler {
   virtual void DisassembleSubsection(uint32_t id, uint32_t count, uint32_t offset, uint32_t size);
 
   uint32_t SectionType() const { return sectionEntry.u32(SectionEntry::kType); }
+  // File offset of this handler's SectionEntry.
+  size_t SectionEntryOffset() const { return sectionEntry.fileOffset(); }
 
   // Set for the airport pass of the VOR/ILS, waypoint and NDB handlers.
   uint32_t airportPass = 0;

@@ -41,6 +41,7 @@ TarnwickResult RunTarnwickArgs(const std::vector<std::string>& args, const std::
     run.Stdout = out.get();
     run.Stderr = err.get();
     result.exitCode = tarnwick::RunTarnwick(run, args);
+    result.fs9Mode = run.Fs9Mode;
   }
   result.out = out.Take();
   result.err = err.Take();

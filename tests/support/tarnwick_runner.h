@@ -18,6 +18,7 @@ struct TarnwickResult {
   std::string out;  // standard output
   std::string err;  // standard error (alerts included)
   std::string xml;  // the output file, if it was created
+  bool fs9Mode = false;
 };
 
 // Runs with the given arguments (args[0] is the program name); xmlPath is read
