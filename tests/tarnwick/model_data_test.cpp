@@ -161,6 +161,7 @@ TEST(ModelData, CountZeroWritesNothing) {
   EXPECT_EQ(r.out, ConsoleFor(in));
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(ModelFiles(dir), std::vector<std::string>{});
+  ExpectWellFormed(r.xml);
 }
 
 // A file that cannot be created (a directory holds its name) is named after
@@ -192,6 +193,7 @@ TEST(ModelData, NeverOverwritesTheInput) {
   EXPECT_EQ(r.err, "Error: unable to open output file" + in + "\n");
   EXPECT_EQ(fixture::ReadFile(in), AsText(bgl));
   EXPECT_EQ(fixture::ReadFile(dir.file("out_01.mdl")), AsText(kModelB));
+  ExpectWellFormed(r.xml);
 }
 
 // A copy that cannot be written whole (the disk is full) is reported and not
@@ -204,6 +206,8 @@ TEST(ModelData, FailedWriteIsReported) {
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.xml, WholeXml(in, ModelXml(kGuidCText, "Fuel station", dir.file("out_01.mdl"))));
   EXPECT_EQ(r.err, "Error: unable to write output file " + dir.file("out_00.mdl") + "\n");
+  EXPECT_EQ(fixture::ReadFile(dir.file("out_01.mdl")), AsText(kModelC));
+  ExpectWellFormed(r.xml);
 }
 
 // Index entries, models and the chunks inside a model must lie inside their
@@ -313,6 +317,7 @@ TEST(ModelData, RelativeOutputNameGivesFullPaths) {
   std::filesystem::current_path(before);
   EXPECT_EQ(r.xml, WholeXml("in.bgl", ModelXml(kGuidAText, "Hangar A", cwd + "/town_00.mdl")));
   EXPECT_EQ(fixture::ReadFile(dir.file("town_00.mdl")), AsText(kModelA));
+  ExpectWellFormed(r.xml);
 }
 
 }  // namespace
