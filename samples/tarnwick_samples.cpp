@@ -11,6 +11,8 @@ void AddMessageOnlySections(fixture::FsxBuilder& file) {
 const std::vector<SampleKind>& TarnwickSampleKinds() {
   static const std::vector<SampleKind> kinds = {
       {"message_only", AddMessageOnlySections},
+      {"model_data", AddModelDataSamples},
+      {"exclusions", AddExclusionSamples},
   };
   return kinds;
 }

@@ -27,4 +27,9 @@ fixture::Bytes TarnwickSampleFile(const SampleKind& kind);
 // Sections without a handler: named on the console, nothing written.
 void AddMessageOnlySections(fixture::FsxBuilder& file);
 
+// Exclusion rectangles with several flag words (tarnwick_models_samples.cpp).
+void AddExclusionSamples(fixture::FsxBuilder& file);
+// Embedded models in two model-data subsections (tarnwick_models_samples.cpp).
+void AddModelDataSamples(fixture::FsxBuilder& file);
+
 }  // namespace samples
