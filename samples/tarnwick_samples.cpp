@@ -11,6 +11,9 @@ void AddMessageOnlySections(fixture::FsxBuilder& file) {
 const std::vector<SampleKind>& TarnwickSampleKinds() {
   static const std::vector<SampleKind> kinds = {
       {"message_only", AddMessageOnlySections},
+      {"name_list", AddNameListSamples},
+      {"waypoints", AddWaypointSamples},
+      {"boundaries", AddBoundarySamples},
   };
   return kinds;
 }

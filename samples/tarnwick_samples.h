@@ -27,4 +27,11 @@ fixture::Bytes TarnwickSampleFile(const SampleKind& kind);
 // Sections without a handler: named on the console, nothing written.
 void AddMessageOnlySections(fixture::FsxBuilder& file);
 
+// Name list and airport summary (nothing written; they feed the airports).
+void AddNameListSamples(fixture::FsxBuilder& file);
+// Waypoints with routes, some of them terminal waypoints of KSEA.
+void AddWaypointSamples(fixture::FsxBuilder& file);
+// Airspace boundaries with every kind of outline entry, and geopol lines.
+void AddBoundarySamples(fixture::FsxBuilder& file);
+
 }  // namespace samples
