@@ -13,6 +13,9 @@ const std::vector<SampleKind>& TarnwickSampleKinds() {
       {"message_only", AddMessageOnlySections},
       {"model_data", AddModelDataSamples},
       {"exclusions", AddExclusionSamples},
+      {"name_list", AddNameListSamples},
+      {"waypoints", AddWaypointSamples},
+      {"boundaries", AddBoundarySamples},
   };
   return kinds;
 }

@@ -31,5 +31,11 @@ void AddMessageOnlySections(fixture::FsxBuilder& file);
 void AddExclusionSamples(fixture::FsxBuilder& file);
 // Embedded models in two model-data subsections (tarnwick_models_samples.cpp).
 void AddModelDataSamples(fixture::FsxBuilder& file);
+// Name list and airport summary (nothing written; they feed the airports).
+void AddNameListSamples(fixture::FsxBuilder& file);
+// Waypoints with routes, some of them terminal waypoints of KSEA.
+void AddWaypointSamples(fixture::FsxBuilder& file);
+// Airspace boundaries with every kind of outline entry, and geopol lines.
+void AddBoundarySamples(fixture::FsxBuilder& file);
 
 }  // namespace samples
