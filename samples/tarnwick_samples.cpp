@@ -11,6 +11,7 @@ void AddMessageOnlySections(fixture::FsxBuilder& file) {
 const std::vector<SampleKind>& TarnwickSampleKinds() {
   static const std::vector<SampleKind> kinds = {
       {"message_only", AddMessageOnlySections},
+      {"scenery_objects", AddSceneryObjectSamples},
   };
   return kinds;
 }

@@ -27,4 +27,7 @@ fixture::Bytes TarnwickSampleFile(const SampleKind& kind);
 // Sections without a handler: named on the console, nothing written.
 void AddMessageOnlySections(fixture::FsxBuilder& file);
 
+// A scenery-object section with objects of the kinds other than generic buildings.
+void AddSceneryObjectSamples(fixture::FsxBuilder& file);
+
 }  // namespace samples
