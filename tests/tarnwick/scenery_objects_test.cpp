@@ -10,6 +10,7 @@
 
 #include "tarnwick/driver/run_state.h"
 #include "tarnwick/driver/section_directory.h"
+#include "tarnwick/objects/scenery_object_section.h"
 #include "tests/support/fsx_builder.h"
 #include "tests/support/fsx_scenery_records.h"
 #include "tests/support/tarnwick_runner.h"
@@ -749,6 +750,51 @@ TEST(SceneryObjects, DamagedAttachmentGroups) {
     CheckRecords(c.atEnd ? std::vector<Bytes>{library, c.groupBytes} : std::vector<Bytes>{library, c.groupBytes, library},
                  {kSubsectionHead + Frame(Library(kModelText, "1.00") + c.written), DamageAlert(c.what, c.offset), ""});
   }
+}
+
+// The header reader and the attribute and flag writers serve the airport's
+// jetways and tower objects too, with their own indentation.
+TEST(SceneryObjects, HeaderAndFlagWritersTakeTheCallersIndentation) {
+  ObjectHead head;
+  head.latitude = 100000000;
+  head.longitude = 500000000;
+  head.altitudeMm = 2500;
+  head.flags = 0xFF41;  // AGL and NoZTest; the high byte is not read
+  head.pitch = 65535;
+  head.bank = 1;
+  head.heading = 49152;
+  head.imageComplexity = 4;
+  Bytes record = fixture::LibraryObjectRecord(head, kModel, 1.0f);
+  tarnwick::ByteView view(record.data(), record.size(), 0x100);
+  tarnwick::SceneryObjectHeader h = tarnwick::ReadSceneryObjectHeader(view);
+  EXPECT_EQ(h.Id, 0x0B);
+  EXPECT_EQ(h.Size, record.size());
+  EXPECT_EQ(h.Flags, 0x41);
+
+  fixture::TempDir dir;
+  tarnwick::RunState run;
+  ASSERT_TRUE(run.XmlOut.Open(dir.file("out.xml")));
+  tarnwick::WriteSceneryObjectAttributes(run, h, "    ", "  ");
+  tarnwick::WriteObjectFlags(run, h.Flags, "      ");
+  tarnwick::WriteObjectFlags(run, 0x3E, "");
+  ASSERT_TRUE(run.XmlOut.Close());
+  EXPECT_EQ(fixture::ReadFile(dir.file("out.xml")),
+            fixture::Crlf("    lat=\"N56 28.34324\"\n"
+                          "    lon=\"E043 31.04507\"\n"
+                          "    alt=\"2.5000M\"\n"
+                          "    altitudeIsAgl=\"TRUE\"\n"
+                          "  pitch=\"359.99\"\n"
+                          "  bank=\"0.01\"\n"
+                          "  heading=\"270.00\"\n"
+                          "  imageComplexity=\"VERY_DENSE\">\n"
+                          "      <NoZTest/>\n"
+                          "<NoAutogenSuppression/>\n<NoCrash/>\n<NoFog/>\n<NoShadow/>\n<NoZWrite/>\n"));
+
+  // A view shorter than the header reads the missing fields as zero.
+  tarnwick::SceneryObjectHeader cut = tarnwick::ReadSceneryObjectHeader(*view.sub(0, 0x10));
+  EXPECT_EQ(cut.Latitude, 100000000u);
+  EXPECT_EQ(cut.Flags, 0);
+  EXPECT_EQ(cut.ImageComplexity, 0);
 }
 
 }  // namespace
