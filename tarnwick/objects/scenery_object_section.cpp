@@ -1,5 +1,9 @@
 #include "tarnwick/objects/scenery_object_section.h"
 
+#include <array>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,20 +39,59 @@ SceneryObjectHeader ReadSceneryObjectHeader(const ByteView& record) {
   return h;
 }
 
+std::string_view AngleText(uint16_t code) {
+  struct Text {
+    char chars[7];  // at most "359.99"
+    uint8_t length;
+  };
+  static std::array<Text, 65536> texts{};  // length 0: not made yet
+  Text& t = texts[code];
+  if (t.length == 0) {
+    char line[32];
+    int n = std::snprintf(line, sizeof line, "%.2f", code * kHeading16ToDegrees);
+    t.length = static_cast<uint8_t>(n);
+    std::memcpy(t.chars, line, static_cast<size_t>(n));
+  }
+  return std::string_view(t.chars, t.length);
+}
+
+std::string_view AltitudeText(int32_t millimetres, char (&buffer)[24]) {
+  // The value has three decimals exactly, and the error of the product in
+  // double precision lies far below the fourth decimal's rounding step, so
+  // the text is the metres, a point, the three digits of the millimetres and
+  // a 0.
+  int64_t mm = millimetres;
+  char* p = buffer;
+  if (mm < 0) {
+    *p++ = '-';
+    mm = -mm;
+  }
+  p = std::to_chars(p, buffer + sizeof buffer, mm / 1000).ptr;
+  int64_t rest = mm % 1000;
+  *p++ = '.';
+  *p++ = static_cast<char>('0' + rest / 100);
+  *p++ = static_cast<char>('0' + rest / 10 % 10);
+  *p++ = static_cast<char>('0' + rest % 10);
+  *p++ = '0';
+  return std::string_view(buffer, static_cast<size_t>(p - buffer));
+}
+
 void WriteSceneryObjectAttributes(RunState& run, const SceneryObjectHeader& header, const char* positionIndent,
                                   const char* angleIndent) {
-  XmlFile& out = run.XmlOut;
-  WriteFormatted(out, "%slat=\"%s\"\n", positionIndent, FormatLatitude(header.Latitude).c_str());
-  WriteFormatted(out, "%slon=\"%s\"\n", positionIndent, FormatLongitude(header.Longitude).c_str());
-  WriteFormatted(out, "%salt=\"%.4fM\"\n", positionIndent, header.Altitude * kMillimetresToMetres);
-  WriteFormatted(out, "%saltitudeIsAgl=\"%s\"\n", positionIndent,
-                 (header.Flags & kFlagAltitudeIsAgl) ? "TRUE" : "FALSE");
-  WriteFormatted(out, "%spitch=\"%.2f\"\n", angleIndent, header.Pitch * kHeading16ToDegrees);
-  WriteFormatted(out, "%sbank=\"%.2f\"\n", angleIndent, header.Bank * kHeading16ToDegrees);
-  WriteFormatted(out, "%sheading=\"%.2f\"\n", angleIndent, header.Heading * kHeading16ToDegrees);
-  std::string_view complexity = ImageComplexityName(header.ImageComplexity);
-  WriteFormatted(out, "%simageComplexity=\"%.*s\">\n", angleIndent, static_cast<int>(complexity.size()),
-                 complexity.data());
+  // The whole start tag is put together in LineBuffer and written at once.
+  std::string& line = run.XmlOut.LineBuffer;
+  std::string_view at = positionIndent, an = angleIndent;
+  char altitude[24];
+  line.clear();
+  line.append(at).append("lat=\"").append(FormatLatitude(header.Latitude)).append("\"\n");
+  line.append(at).append("lon=\"").append(FormatLongitude(header.Longitude)).append("\"\n");
+  line.append(at).append("alt=\"").append(AltitudeText(header.Altitude, altitude)).append("M\"\n");
+  line.append(at).append((header.Flags & kFlagAltitudeIsAgl) ? "altitudeIsAgl=\"TRUE\"\n" : "altitudeIsAgl=\"FALSE\"\n");
+  line.append(an).append("pitch=\"").append(AngleText(header.Pitch)).append("\"\n");
+  line.append(an).append("bank=\"").append(AngleText(header.Bank)).append("\"\n");
+  line.append(an).append("heading=\"").append(AngleText(header.Heading)).append("\"\n");
+  line.append(an).append("imageComplexity=\"").append(ImageComplexityName(header.ImageComplexity)).append("\">\n");
+  WriteText(run.XmlOut, line);
 }
 
 void WriteObjectFlags(RunState& run, uint8_t flags, const char* indent) {
@@ -263,9 +306,12 @@ bool WriteAttachedObject(RunState& run, const ByteView& attached) {
   WriteFormatted(out, "    attachpointName=\"%s\"\n", EscapeAttribute(name).c_str());
   if (attached.u32(kAttachedInstanceId) != 0)
     WriteFormatted(out, "    instanceId=\"%s\"\n", FormatGuid(attached, kAttachedInstanceId).c_str());
-  WriteFormatted(out, "    pitch=\"%.2f\"\n", attached.u16(kAttachedPitch) * kHeading16ToDegrees);
-  WriteFormatted(out, "    bank=\"%.2f\"\n", attached.u16(kAttachedBank) * kHeading16ToDegrees);
-  WriteFormatted(out, "    heading=\"%.2f\">\n", attached.u16(kAttachedHeading) * kHeading16ToDegrees);
+  std::string_view pitch = AngleText(attached.u16(kAttachedPitch));
+  std::string_view bank = AngleText(attached.u16(kAttachedBank));
+  std::string_view heading = AngleText(attached.u16(kAttachedHeading));
+  WriteFormatted(out, "    pitch=\"%.*s\"\n    bank=\"%.*s\"\n    heading=\"%.*s\">\n", static_cast<int>(pitch.size()),
+                 pitch.data(), static_cast<int>(bank.size()), bank.data(), static_cast<int>(heading.size()),
+                 heading.data());
   uint16_t randomness = attached.u16(kRandomness);
   if (randomness != 0) {
     WriteText(out, "    <RandomAttach\n");

@@ -4,6 +4,7 @@
 // byte and the console and alert lines exactly.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -795,6 +796,24 @@ TEST(SceneryObjects, HeaderAndFlagWritersTakeTheCallersIndentation) {
   EXPECT_EQ(cut.Latitude, 100000000u);
   EXPECT_EQ(cut.Flags, 0);
   EXPECT_EQ(cut.ImageComplexity, 0);
+}
+
+// The angle and altitude texts of the frame are made without printf for
+// speed; they must be printf's texts exactly.
+TEST(SceneryObjects, AngleAndAltitudeTextsMatchPrintf) {
+  char expected[64];
+  for (uint32_t code = 0; code <= 0xFFFF; ++code) {
+    std::snprintf(expected, sizeof expected, "%.2f", code * 0.0054931640625);
+    ASSERT_EQ(tarnwick::AngleText(static_cast<uint16_t>(code)), expected) << code;
+  }
+  std::vector<int32_t> altitudes = {0, 1, -1, 5, -5, 999, -999, 1000, -1000, -1500, 123456, INT32_MAX, INT32_MIN,
+                                    INT32_MIN + 1};
+  for (int64_t v = INT32_MIN; v <= INT32_MAX; v += 99991) altitudes.push_back(static_cast<int32_t>(v));
+  char buffer[24];
+  for (int32_t mm : altitudes) {
+    std::snprintf(expected, sizeof expected, "%.4f", mm * 0.001);
+    ASSERT_EQ(tarnwick::AltitudeText(mm, buffer), expected) << mm;
+  }
 }
 
 }  // namespace
