@@ -16,6 +16,7 @@ const std::vector<SampleKind>& TarnwickSampleKinds() {
       {"name_list", AddNameListSamples},
       {"waypoints", AddWaypointSamples},
       {"boundaries", AddBoundarySamples},
+      {"scenery_objects", AddSceneryObjectSamples},
   };
   return kinds;
 }

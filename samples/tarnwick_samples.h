@@ -37,5 +37,7 @@ void AddNameListSamples(fixture::FsxBuilder& file);
 void AddWaypointSamples(fixture::FsxBuilder& file);
 // Airspace boundaries with every kind of outline entry, and geopol lines.
 void AddBoundarySamples(fixture::FsxBuilder& file);
+// A scenery-object section with objects of the kinds other than generic buildings.
+void AddSceneryObjectSamples(fixture::FsxBuilder& file);
 
 }  // namespace samples
