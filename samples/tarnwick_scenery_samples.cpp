@@ -1,8 +1,9 @@
 // Scenery objects for the bundled sample: library objects alone and with an
 // attached library object, effect or beacon, windsocks, effects, both kinds of
-// trigger, extrusion bridges and a taxiway-sign record (queued for an airport,
+// trigger, extrusion bridges, generic buildings of every shape and a taxiway-sign record (queued for an airport,
 // so not written without one), spread over two subsections.
 #include "samples/tarnwick_samples.h"
+#include "tests/support/fsx_object_records.h"
 #include "tests/support/fsx_scenery_records.h"
 
 namespace samples {
@@ -98,6 +99,17 @@ Bytes SecondSubsection() {
   bridge.placements = {kMast};
   bridge.points = {{395020000, 148357000, 6000}, {395025000, 148354000, 8500}, {395030000, 148351000, 6000}};
   r.push_back(fixture::ExtrusionBridgeRecord(bridge));
+
+  // A generic building of every shape, in a row.
+  uint32_t longitude = 395031000;
+  for (uint16_t shape : {fixture::kShapeFlat, fixture::kShapeRidge, fixture::kShapePeaked, fixture::kShapeSlant,
+                         fixture::kShapePyramidal, fixture::kShapeMultiSided}) {
+    std::vector<uint16_t> fields;
+    for (size_t i = 0; i < fixture::GenericBuildingFieldCount(shape); ++i)
+      fields.push_back(static_cast<uint16_t>(i % 3 == 0 ? 20 + i : i % 4));
+    r.push_back(fixture::GenericBuildingSceneryRecord(At(148356500, longitude, 8192), 1.0f, shape, fields));
+    longitude += 400;
+  }
   return fixture::Join(r);
 }
 
@@ -106,7 +118,7 @@ Bytes SecondSubsection() {
 void AddSceneryObjectSamples(fixture::FsxBuilder& file) {
   auto& section = file.AddSection(fixture::kSceneryObjectSectionType);
   fixture::FsxBuilder::AddSubsection(section, 0x00865789, 10, FirstSubsection());
-  fixture::FsxBuilder::AddSubsection(section, 0x00865788, 9, SecondSubsection());
+  fixture::FsxBuilder::AddSubsection(section, 0x00865788, 15, SecondSubsection());
 }
 
 }  // namespace samples

@@ -8,14 +8,6 @@ Guid CountingGuid(uint8_t first) {
   return g;
 }
 
-Bytes SceneryObjectHeader(uint16_t id, uint16_t recordSize, const ObjectPlacement& p) {
-  ByteBuilder b;
-  b.u16(id).u16(recordSize).u32(p.lonCode).u32(p.latCode).i32(p.altMillimetres).u16(p.flags);
-  b.u16(p.pitch).u16(p.bank).u16(p.heading).u16(p.imageComplexity).u16(0);
-  b.raw(Bytes(p.instanceId.begin(), p.instanceId.end()));
-  return b.bytes();
-}
-
 size_t GenericBuildingFieldCount(uint16_t shape) {
   switch (shape) {
     case kShapeFlat: return 18;        // 0x36 .. 0x58
@@ -35,12 +27,9 @@ Bytes GenericBuildingBody(float scale, uint16_t shape, const std::vector<uint16_
   return b.bytes();
 }
 
-Bytes GenericBuildingSceneryRecord(const ObjectPlacement& placement, float scale, uint16_t shape,
+Bytes GenericBuildingSceneryRecord(const ObjectHead& head, float scale, uint16_t shape,
                                    const std::vector<uint16_t>& fields) {
-  Bytes body = GenericBuildingBody(scale, shape, fields);
-  ByteBuilder b;
-  b.raw(SceneryObjectHeader(0x0A, static_cast<uint16_t>(0x2C + body.size()), placement)).raw(body);
-  return b.bytes();
+  return SceneryRecord(0x0A, head, GenericBuildingBody(scale, shape, fields));
 }
 
 std::vector<uint16_t> OffsetValuedFields(uint16_t shape) {

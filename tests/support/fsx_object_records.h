@@ -9,27 +9,14 @@
 #include <vector>
 
 #include "tests/support/byte_builder.h"
+#include "tests/support/fsx_scenery_records.h"
 
 namespace fixture {
 
-using Guid = std::array<uint8_t, 16>;
 
 // A GUID whose bytes count up from `first`.
 Guid CountingGuid(uint8_t first);
 
-// The placement fields of the 44-byte SceneryObjectHeader.
-struct ObjectPlacement {
-  uint32_t lonCode = 402653184;  // E000 0.00000
-  uint32_t latCode = 268435456;  // N00 0.00000
-  int32_t altMillimetres = 0;
-  uint16_t flags = 0;
-  uint16_t pitch = 0, bank = 0, heading = 0;
-  uint16_t imageComplexity = 2;  // NORMAL
-  Guid instanceId{};
-};
-
-// The 44-byte SceneryObjectHeader of a record with this id and size.
-Bytes SceneryObjectHeader(uint16_t id, uint16_t recordSize, const ObjectPlacement& placement);
 
 // Generic buildings. The shape codes, and how many 16-bit shape fields (from
 // record offset 0x36 on) each shape has.
@@ -48,7 +35,7 @@ size_t GenericBuildingFieldCount(uint16_t shape);
 Bytes GenericBuildingBody(float scale, uint16_t shape, const std::vector<uint16_t>& fields);
 
 // A complete generic-building scenery record (id 0x0A): header and kind data.
-Bytes GenericBuildingSceneryRecord(const ObjectPlacement& placement, float scale, uint16_t shape,
+Bytes GenericBuildingSceneryRecord(const ObjectHead& head, float scale, uint16_t shape,
                                    const std::vector<uint16_t>& fields);
 
 // Shape fields whose values are their own record offsets (0x36, 0x38, ...),

@@ -51,7 +51,7 @@ Written WriteBuilding(const Bytes& record) {
 }
 
 Bytes BuildingRecord(uint16_t shape, const std::vector<uint16_t>& fields, float scale = 1.5f) {
-  return fixture::GenericBuildingSceneryRecord(fixture::ObjectPlacement{}, scale, shape, fields);
+  return fixture::GenericBuildingSceneryRecord(fixture::ObjectHead{}, scale, shape, fields);
 }
 
 // Each case's fields hold their own record offsets in decimal (0x36 = 54,
@@ -245,8 +245,7 @@ TEST(GenericBuilding, RecordTooShortForItsShapeIsReportedAndSkipped) {
     EXPECT_EQ(cut.alerts, damaged);
   }
   // Too short to hold even the shape code.
-  Bytes headerOnly = fixture::SceneryObjectHeader(0x0A, 0x35, fixture::ObjectPlacement{});
-  headerOnly.resize(0x35, 0);
+  Bytes headerOnly = fixture::SceneryRecord(0x0A, fixture::ObjectHead{}, Bytes(0x35 - 0x2C, 0));
   Written w = WriteBuilding(headerOnly);
   EXPECT_EQ(w.xml, "");
   EXPECT_EQ(w.alerts, damaged);
@@ -255,8 +254,8 @@ TEST(GenericBuilding, RecordTooShortForItsShapeIsReportedAndSkipped) {
 // The builder of a whole scenery record puts the header in front of the
 // building data, with the record size covering both.
 TEST(GenericBuilding, SceneryRecordBuilderLaysOutHeaderAndBody) {
-  fixture::ObjectPlacement at;
-  at.lonCode = 0x11223344;
+  fixture::ObjectHead at;
+  at.longitude = 0x11223344;
   at.heading = 0x4000;
   Bytes record = fixture::GenericBuildingSceneryRecord(at, 1.0f, fixture::kShapeFlat,
                                                        fixture::OffsetValuedFields(fixture::kShapeFlat));
