@@ -1,9 +1,107 @@
 #include "tarnwick/navaids/ndb_section.h"
 
+#include <memory>
+#include <string_view>
+
+#include "tarnwick/codecs/codecs.h"
+#include "tarnwick/driver/messages.h"
+#include "tarnwick/driver/record_walk.h"
 #include "tarnwick/driver/run_state.h"
+#include "tarnwick/driver/xml_out.h"
+#include "tarnwick/driver/xml_text.h"
 
 namespace tarnwick {
 
-void NdbSection::DisassembleSubsection(uint32_t, uint32_t, uint32_t, uint32_t) {}
+using R = NdbRecord;
+
+namespace {
+
+// Keywords of the NDB types 0 to 3; other types have none.
+std::string_view NdbTypeKeyword(uint16_t type) {
+  static constexpr std::string_view kNames[] = {"COMPASS_POINT", "MH", "H", "HH"};
+  return type < std::size(kNames) ? kNames[type] : std::string_view("");
+}
+
+// The name of an NDB record: its last name subrecord, or the empty text.
+// Other subrecords are reported and skipped.
+std::string ReadNdbName(RunState& run, const ByteView& record) {
+  std::string name;
+  WalkRecords(run, record.tail(R::kSubrecords), "NDB subrecord", [&](const ByteView& sub) {
+    if (sub.u16(RecordHeader::kId) == R::kNameId)
+      name = DecodeName(sub);
+    else
+      ShowAlert(run, "Error: unknown subrecord in NDB");
+    return true;
+  });
+  return name;
+}
+
+}  // namespace
+
+void NdbSection::DisassembleSubsection(uint32_t, uint32_t count, uint32_t offset, uint32_t size) {
+  uint32_t counter = 0;
+  WalkRecords(run, SubsectionData(offset, size), "NDB record", [&](const ByteView& record) {
+    if (++counter > count) ShowAlert(run, "Warning: more records in NDB section than expected");
+    if (record.u16(RecordHeader::kId) != R::kId) {
+      ShowAlert(run, "Error: ilegal record in NDB section at %16zX", record.fileOffset());
+      return false;
+    }
+    if (record.size() < R::kSubrecords) {
+      ReportDamage(run, "NDB record", record.fileOffset());
+      return false;
+    }
+    uint32_t airport = record.u32(R::kRegion) >> R::kAirportShift;
+    if (airportPass) {
+      if (airport != 0) {
+        auto entry = std::make_unique<NdbEntry>();
+        entry->AirportIdent = DecodeIdentUnshifted(airport);
+        entry->Record = record;
+        run.AirportNdbEntries.push_back(std::move(entry));
+      }
+    } else if (airport == 0) {
+      WriteNdb(record);
+    }
+    return true;
+  });
+}
+
+void NdbSection::WriteNdb(const ByteView& record) {
+  currentName = ReadNdbName(run, record);
+  XmlFile& out = run.XmlOut;
+  WriteText(out, "<Ndb\n");
+  WriteFormatted(out, "  lat=\"%s\"\n", FormatLatitude(record.u32(R::kLatitude)).c_str());
+  WriteFormatted(out, "  lon=\"%s\"\n", FormatLongitude(record.u32(R::kLongitude)).c_str());
+  WriteFormatted(out, "  alt=\"%.4fM\"\n", record.i32(R::kAltitude) * kMillimetresToMetres);
+  std::string_view type = NdbTypeKeyword(record.u16(R::kType));
+  WriteFormatted(out, "  type=\"%.*s\"\n", static_cast<int>(type.size()), type.data());
+  WriteFormatted(out, "  frequency=\"%.3f\"\n", record.u32(R::kFrequency) * kHertzToKilohertz);
+  WriteFormatted(out, "  range=\"%.1fN\"\n", record.f32(R::kRange) * kMetresToNauticalMiles);
+  WriteFormatted(out, "  magvar=\"%.2f\"\n", static_cast<double>(record.f32(R::kMagvar)));
+  WriteFormatted(out, "  region=\"%s\"\n", DecodeRegion(record.u32(R::kRegion) & R::kRegionMask).c_str());
+  WriteFormatted(out, "  ident=\"%s\"\n", DecodeIdent(record.u32(R::kIdent)).c_str());
+  WriteFormatted(out, "  name=\"%s\">\n", EscapeAttribute(currentName).c_str());
+  WriteText(out, "</Ndb>\n\n");
+}
+
+void WriteAirportNdb(RunState& run, NdbEntry& entry) {
+  const ByteView& record = entry.Record;
+  entry.Name = ReadNdbName(run, record);
+  XmlFile& out = run.XmlOut;
+  WriteText(out, "  <Ndb\n");
+  WriteFormatted(out, "    lat=\"%s\"\n", FormatLatitude(record.u32(R::kLatitude)).c_str());
+  WriteFormatted(out, "    lon=\"%s\"\n", FormatLongitude(record.u32(R::kLongitude)).c_str());
+  WriteFormatted(out, "    alt=\"%.2fM\"\n", record.i32(R::kAltitude) * kMillimetresToMetres);
+  std::string_view type = NdbTypeKeyword(record.u16(R::kType));
+  if (type.empty())
+    WriteText(out, "  type=\"\"\n");  // the unknown type keeps the top-level indentation
+  else
+    WriteFormatted(out, "    type=\"%.*s\"\n", static_cast<int>(type.size()), type.data());
+  WriteFormatted(out, "    frequency=\"%.3f\"\n", record.u32(R::kFrequency) * kHertzToKilohertz);
+  WriteFormatted(out, "    range=\"%.1fN\"\n", record.f32(R::kRange) * kMetresToNauticalMiles);
+  WriteFormatted(out, "    magvar=\"%.2f\"\n", static_cast<double>(record.f32(R::kMagvar)));
+  WriteFormatted(out, "    region=\"%s\"\n", DecodeRegion(record.u32(R::kRegion) & R::kRegionMask).c_str());
+  WriteFormatted(out, "    ident=\"%s\"\n", DecodeIdent(record.u32(R::kIdent)).c_str());
+  WriteFormatted(out, "    name=\"%s\"/>\n\n", EscapeAttribute(entry.Name).c_str());
+}
 
 }  // namespace tarnwick
