@@ -10,7 +10,10 @@ void AddMessageOnlySections(fixture::FsxBuilder& file) {
 
 const std::vector<SampleKind>& TarnwickSampleKinds() {
   static const std::vector<SampleKind> kinds = {
+      // First, so that real airport and name-list sections of later kinds win.
+      {"navaid_airport_pass", AddNavaidAirportPassSamples},
       {"message_only", AddMessageOnlySections},
+      {"navaids", AddNavaidSamples},
   };
   return kinds;
 }

@@ -27,4 +27,9 @@ fixture::Bytes TarnwickSampleFile(const SampleKind& kind);
 // Sections without a handler: named on the console, nothing written.
 void AddMessageOnlySections(fixture::FsxBuilder& file);
 
+// VOR/ILS, NDB and marker sections.
+void AddNavaidSamples(fixture::FsxBuilder& file);
+// Empty airport and name-list sections, so that the airport pass runs.
+void AddNavaidAirportPassSamples(fixture::FsxBuilder& file);
+
 }  // namespace samples
