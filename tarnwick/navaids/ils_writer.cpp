@@ -57,33 +57,47 @@ void WriteIls(RunState& run, const IlsEntry& entry, bool primary) {
   });
 
   XmlFile& out = run.XmlOut;
-  WriteFormatted(out, primary ? "    <Ils end=\"PRIMARY\" ident=\"%s\"\n" : "    <Ils end=\"SECONDARY\" ident=\"%s\"\n",
-                 entry.Ident.c_str());
-  WriteFormatted(out, "      lat=\"%s\"\n      lon=\"%s\"\n", FormatLatitude(record.u32(R::kLatitude)).c_str(),
-                 FormatLongitude(record.u32(R::kLongitude)).c_str());
-  WriteFormatted(out, "      alt=\"%.2fM\"\n", record.i32(R::kAltitude) * kMillimetresToMetres);
-  WriteFormatted(out, "      frequency=\"%.3f\"\n", record.u32(R::kFrequency) * kHertzToMegahertz);
-  WriteFormatted(out, "      range=\"%.1fN\"\n", record.f32(R::kRange) * kMetresToNauticalMiles);
-  WriteFormatted(out, "      magvar=\"%.2f\"\n", static_cast<double>(record.f32(R::kMagvar)));
-  WriteText(out, record.u8(R::kFlags) & R::kFlagBackCourse ? "      backCourse=\"TRUE\"\n"
-                                                            : "      backCourse=\"FALSE\"\n");
-  WriteFormatted(out, "      heading=\"%.2f\"\n", static_cast<double>(record.f32(R::kIlsHeading)));
-  WriteFormatted(out, "      width=\"%.2f\"\n", static_cast<double>(record.f32(R::kIlsWidth)));
-  WriteFormatted(out, "      name=\"%s\">\n", EscapeAttribute(name).c_str());
+  WriteFormatted(out,
+                 "%s ident=\"%s\"\n"
+                 "      lat=\"%s\"\n      lon=\"%s\"\n"
+                 "      alt=\"%.2fM\"\n"
+                 "      frequency=\"%.3f\"\n"
+                 "      range=\"%.1fN\"\n"
+                 "      magvar=\"%.2f\"\n"
+                 "%s"
+                 "      heading=\"%.2f\"\n"
+                 "      width=\"%.2f\"\n"
+                 "      name=\"%s\">\n",
+                 primary ? "    <Ils end=\"PRIMARY\"" : "    <Ils end=\"SECONDARY\"", entry.Ident.c_str(),
+                 FormatLatitude(record.u32(R::kLatitude)).c_str(), FormatLongitude(record.u32(R::kLongitude)).c_str(),
+                 record.i32(R::kAltitude) * kMillimetresToMetres, record.u32(R::kFrequency) * kHertzToMegahertz,
+                 record.f32(R::kRange) * kMetresToNauticalMiles, static_cast<double>(record.f32(R::kMagvar)),
+                 record.u8(R::kFlags) & R::kFlagBackCourse ? "      backCourse=\"TRUE\"\n" : "      backCourse=\"FALSE\"\n",
+                 static_cast<double>(record.f32(R::kIlsHeading)), static_cast<double>(record.f32(R::kIlsWidth)),
+                 EscapeAttribute(name).c_str());
   if (!glideSlope.empty()) {
-    WriteText(out, "      <GlideSlope\n");
-    WriteFormatted(out, "        lat=\"%s\"\n", FormatLatitude(glideSlope.u32(R::kSubLatitude)).c_str());
-    WriteFormatted(out, "        lon=\"%s\"\n", FormatLongitude(glideSlope.u32(R::kSubLongitude)).c_str());
-    WriteFormatted(out, "        alt=\"%.2fM\"\n", glideSlope.i32(R::kSubAltitude) * kMillimetresToMetres);
-    WriteFormatted(out, "        pitch=\"%.2f\"\n", static_cast<double>(glideSlope.f32(R::kSubPitch)));
-    WriteFormatted(out, "        range=\"%.1fN\"/>\n", glideSlope.f32(R::kSubRange) * kMetresToNauticalMiles);
+    WriteFormatted(out,
+                   "      <GlideSlope\n"
+                   "        lat=\"%s\"\n"
+                   "        lon=\"%s\"\n"
+                   "        alt=\"%.2fM\"\n"
+                   "        pitch=\"%.2f\"\n"
+                   "        range=\"%.1fN\"/>\n",
+                   FormatLatitude(glideSlope.u32(R::kSubLatitude)).c_str(),
+                   FormatLongitude(glideSlope.u32(R::kSubLongitude)).c_str(),
+                   glideSlope.i32(R::kSubAltitude) * kMillimetresToMetres,
+                   static_cast<double>(glideSlope.f32(R::kSubPitch)),
+                   glideSlope.f32(R::kSubRange) * kMetresToNauticalMiles);
   }
   if (!dme.empty()) {
-    WriteText(out, "      <Dme\n");
-    WriteFormatted(out, "        lat=\"%s\"\n", FormatLatitude(dme.u32(R::kSubLatitude)).c_str());
-    WriteFormatted(out, "        lon=\"%s\"\n", FormatLongitude(dme.u32(R::kSubLongitude)).c_str());
-    WriteFormatted(out, "        alt=\"%.2fM\"\n", dme.i32(R::kSubAltitude) * kMillimetresToMetres);
-    WriteFormatted(out, "        range=\"%.1fN\"/>\n", dme.f32(R::kSubRange) * kMetresToNauticalMiles);
+    WriteFormatted(out,
+                   "      <Dme\n"
+                   "        lat=\"%s\"\n"
+                   "        lon=\"%s\"\n"
+                   "        alt=\"%.2fM\"\n"
+                   "        range=\"%.1fN\"/>\n",
+                   FormatLatitude(dme.u32(R::kSubLatitude)).c_str(), FormatLongitude(dme.u32(R::kSubLongitude)).c_str(),
+                   dme.i32(R::kSubAltitude) * kMillimetresToMetres, dme.f32(R::kSubRange) * kMetresToNauticalMiles);
   }
   WriteText(out, "    </Ils>\n\n");
 }

@@ -20,14 +20,20 @@ std::string_view MarkerTypeKeyword(uint8_t type) {
   return type < std::size(kNames) ? kNames[type] : std::string_view("");
 }
 
+// The ident line only for a non-empty ident. With a region the element is
+// closed by "/>" alone at column 0 and a blank line; without one by "  />".
 void WriteMarker(XmlFile& out, const ByteView& record) {
-  WriteText(out, "<Marker\n");
-  WriteFormatted(out, "  lat=\"%s\"\n", FormatLatitude(record.u32(R::kLatitude)).c_str());
-  WriteFormatted(out, "  lon=\"%s\"\n", FormatLongitude(record.u32(R::kLongitude)).c_str());
-  WriteFormatted(out, "  alt=\"%.4fM\"\n", record.i32(R::kAltitude) * kMillimetresToMetres);
   std::string_view type = MarkerTypeKeyword(record.u8(R::kType));
-  WriteFormatted(out, "  type=\"%.*s\"\n", static_cast<int>(type.size()), type.data());
-  WriteFormatted(out, "  heading=\"%.1f\"\n", record.u8(R::kHeading) * kAngle8ToDegrees);
+  WriteFormatted(out,
+                 "<Marker\n"
+                 "  lat=\"%s\"\n"
+                 "  lon=\"%s\"\n"
+                 "  alt=\"%.4fM\"\n"
+                 "  type=\"%.*s\"\n"
+                 "  heading=\"%.1f\"\n",
+                 FormatLatitude(record.u32(R::kLatitude)).c_str(), FormatLongitude(record.u32(R::kLongitude)).c_str(),
+                 record.i32(R::kAltitude) * kMillimetresToMetres, static_cast<int>(type.size()), type.data(),
+                 record.u8(R::kHeading) * kAngle8ToDegrees);
   std::string ident = DecodeIdent(record.u32(R::kIdent));
   if (!ident.empty()) WriteFormatted(out, "  ident=\"%s\"\n", ident.c_str());
   std::string region = DecodeRegion(record.u16(R::kRegion) & R::kRegionMask);

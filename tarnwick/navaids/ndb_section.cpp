@@ -67,41 +67,51 @@ void NdbSection::DisassembleSubsection(uint32_t, uint32_t count, uint32_t offset
 
 void NdbSection::WriteNdb(const ByteView& record) {
   currentName = ReadNdbName(run, record);
-  XmlFile& out = run.XmlOut;
-  WriteText(out, "<Ndb\n");
-  WriteFormatted(out, "  lat=\"%s\"\n", FormatLatitude(record.u32(R::kLatitude)).c_str());
-  WriteFormatted(out, "  lon=\"%s\"\n", FormatLongitude(record.u32(R::kLongitude)).c_str());
-  WriteFormatted(out, "  alt=\"%.4fM\"\n", record.i32(R::kAltitude) * kMillimetresToMetres);
   std::string_view type = NdbTypeKeyword(record.u16(R::kType));
-  WriteFormatted(out, "  type=\"%.*s\"\n", static_cast<int>(type.size()), type.data());
-  WriteFormatted(out, "  frequency=\"%.3f\"\n", record.u32(R::kFrequency) * kHertzToKilohertz);
-  WriteFormatted(out, "  range=\"%.1fN\"\n", record.f32(R::kRange) * kMetresToNauticalMiles);
-  WriteFormatted(out, "  magvar=\"%.2f\"\n", static_cast<double>(record.f32(R::kMagvar)));
-  WriteFormatted(out, "  region=\"%s\"\n", DecodeRegion(record.u32(R::kRegion) & R::kRegionMask).c_str());
-  WriteFormatted(out, "  ident=\"%s\"\n", DecodeIdent(record.u32(R::kIdent)).c_str());
-  WriteFormatted(out, "  name=\"%s\">\n", EscapeAttribute(currentName).c_str());
-  WriteText(out, "</Ndb>\n\n");
+  WriteFormatted(run.XmlOut,
+                 "<Ndb\n"
+                 "  lat=\"%s\"\n"
+                 "  lon=\"%s\"\n"
+                 "  alt=\"%.4fM\"\n"
+                 "  type=\"%.*s\"\n"
+                 "  frequency=\"%.3f\"\n"
+                 "  range=\"%.1fN\"\n"
+                 "  magvar=\"%.2f\"\n"
+                 "  region=\"%s\"\n"
+                 "  ident=\"%s\"\n"
+                 "  name=\"%s\">\n"
+                 "</Ndb>\n\n",
+                 FormatLatitude(record.u32(R::kLatitude)).c_str(), FormatLongitude(record.u32(R::kLongitude)).c_str(),
+                 record.i32(R::kAltitude) * kMillimetresToMetres, static_cast<int>(type.size()), type.data(),
+                 record.u32(R::kFrequency) * kHertzToKilohertz, record.f32(R::kRange) * kMetresToNauticalMiles,
+                 static_cast<double>(record.f32(R::kMagvar)), DecodeRegion(record.u32(R::kRegion) & R::kRegionMask).c_str(),
+                 DecodeIdent(record.u32(R::kIdent)).c_str(), EscapeAttribute(currentName).c_str());
 }
 
 void WriteAirportNdb(RunState& run, NdbEntry& entry) {
   const ByteView& record = entry.Record;
   entry.Name = ReadNdbName(run, record);
-  XmlFile& out = run.XmlOut;
-  WriteText(out, "  <Ndb\n");
-  WriteFormatted(out, "    lat=\"%s\"\n", FormatLatitude(record.u32(R::kLatitude)).c_str());
-  WriteFormatted(out, "    lon=\"%s\"\n", FormatLongitude(record.u32(R::kLongitude)).c_str());
-  WriteFormatted(out, "    alt=\"%.2fM\"\n", record.i32(R::kAltitude) * kMillimetresToMetres);
   std::string_view type = NdbTypeKeyword(record.u16(R::kType));
-  if (type.empty())
-    WriteText(out, "  type=\"\"\n");  // the unknown type keeps the top-level indentation
-  else
-    WriteFormatted(out, "    type=\"%.*s\"\n", static_cast<int>(type.size()), type.data());
-  WriteFormatted(out, "    frequency=\"%.3f\"\n", record.u32(R::kFrequency) * kHertzToKilohertz);
-  WriteFormatted(out, "    range=\"%.1fN\"\n", record.f32(R::kRange) * kMetresToNauticalMiles);
-  WriteFormatted(out, "    magvar=\"%.2f\"\n", static_cast<double>(record.f32(R::kMagvar)));
-  WriteFormatted(out, "    region=\"%s\"\n", DecodeRegion(record.u32(R::kRegion) & R::kRegionMask).c_str());
-  WriteFormatted(out, "    ident=\"%s\"\n", DecodeIdent(record.u32(R::kIdent)).c_str());
-  WriteFormatted(out, "    name=\"%s\"/>\n\n", EscapeAttribute(entry.Name).c_str());
+  // An unknown type keeps the two blanks of the top-level form.
+  const char* typeIndent = type.empty() ? "  " : "    ";
+  WriteFormatted(run.XmlOut,
+                 "  <Ndb\n"
+                 "    lat=\"%s\"\n"
+                 "    lon=\"%s\"\n"
+                 "    alt=\"%.2fM\"\n"
+                 "%stype=\"%.*s\"\n"
+                 "    frequency=\"%.3f\"\n"
+                 "    range=\"%.1fN\"\n"
+                 "    magvar=\"%.2f\"\n"
+                 "    region=\"%s\"\n"
+                 "    ident=\"%s\"\n"
+                 "    name=\"%s\"/>\n\n",
+                 FormatLatitude(record.u32(R::kLatitude)).c_str(), FormatLongitude(record.u32(R::kLongitude)).c_str(),
+                 record.i32(R::kAltitude) * kMillimetresToMetres, typeIndent, static_cast<int>(type.size()),
+                 type.data(), record.u32(R::kFrequency) * kHertzToKilohertz,
+                 record.f32(R::kRange) * kMetresToNauticalMiles, static_cast<double>(record.f32(R::kMagvar)),
+                 DecodeRegion(record.u32(R::kRegion) & R::kRegionMask).c_str(),
+                 DecodeIdent(record.u32(R::kIdent)).c_str(), EscapeAttribute(entry.Name).c_str());
 }
 
 }  // namespace tarnwick

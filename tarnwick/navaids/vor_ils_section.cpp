@@ -83,34 +83,46 @@ void VorIlsSection::WriteVor(const ByteView& record) {
     }
   });
 
+  // Each element is formatted in one call: the templates follow each other
+  // as adjacent literals, in the order of the attributes.
   XmlFile& out = run.XmlOut;
-  WriteText(out, "<Vor\n");
-  WriteFormatted(out, "  lat=\"%s\"\n", FormatLatitude(record.u32(R::kLatitude)).c_str());
-  WriteFormatted(out, "  lon=\"%s\"\n", FormatLongitude(record.u32(R::kLongitude)).c_str());
-  WriteFormatted(out, "  alt=\"%.2fM\"\n", record.i32(R::kAltitude) * kMillimetresToMetres);
   std::string_view type = VorTypeName(run, record.u8(R::kType));
-  WriteFormatted(out, "  type=\"%.*s\"\n", static_cast<int>(type.size()), type.data());
-  WriteFormatted(out, "  frequency=\"%.3f\"\n", record.u32(R::kFrequency) * kHertzToMegahertz);
-  WriteFormatted(out, "  magvar=\"%.2f\"\n", static_cast<double>(record.f32(R::kMagvar)));
-  WriteFormatted(out, "  region=\"%s\"\n", DecodeRegion(record.u32(R::kRegion) & R::kRegionMask).c_str());
-  WriteFormatted(out, "  ident=\"%s\"\n", DecodeIdent(record.u32(R::kIdent)).c_str());
-  WriteFormatted(out, "  name=\"%s\"\n", EscapeAttribute(currentName).c_str());
-  if (record.u8(R::kFlags) & R::kFlagNavigation)
-    WriteText(out, "  nav=\"TRUE\"\n  dmeOnly=\"FALSE\"\n");
-  else
-    WriteText(out, "  nav=\"FALSE\"\n  dmeOnly=\"TRUE\"\n");
+  bool nav = record.u8(R::kFlags) & R::kFlagNavigation;
+  WriteFormatted(out,
+                 "<Vor\n"
+                 "  lat=\"%s\"\n"
+                 "  lon=\"%s\"\n"
+                 "  alt=\"%.2fM\"\n"
+                 "  type=\"%.*s\"\n"
+                 "  frequency=\"%.3f\"\n"
+                 "  magvar=\"%.2f\"\n"
+                 "  region=\"%s\"\n"
+                 "  ident=\"%s\"\n"
+                 "  name=\"%s\"\n"
+                 "%s",
+                 FormatLatitude(record.u32(R::kLatitude)).c_str(), FormatLongitude(record.u32(R::kLongitude)).c_str(),
+                 record.i32(R::kAltitude) * kMillimetresToMetres, static_cast<int>(type.size()), type.data(),
+                 record.u32(R::kFrequency) * kHertzToMegahertz, static_cast<double>(record.f32(R::kMagvar)),
+                 DecodeRegion(record.u32(R::kRegion) & R::kRegionMask).c_str(),
+                 DecodeIdent(record.u32(R::kIdent)).c_str(), EscapeAttribute(currentName).c_str(),
+                 nav ? "  nav=\"TRUE\"\n  dmeOnly=\"FALSE\"\n" : "  nav=\"FALSE\"\n  dmeOnly=\"TRUE\"\n");
 
+  // Without a DME the end tag follows directly and no blank line comes after it.
   if (currentDme.empty()) {
     WriteText(out, "  dme=\"FALSE\">\n</Vor>\n");
     return;
   }
   const ByteView& dme = currentDme;
-  WriteText(out, "  dme=\"TRUE\">\n  <Dme\n");
-  WriteFormatted(out, "    lat=\"%s\"\n", FormatLatitude(dme.u32(R::kSubLatitude)).c_str());
-  WriteFormatted(out, "    lon=\"%s\"\n", FormatLongitude(dme.u32(R::kSubLongitude)).c_str());
-  WriteFormatted(out, "    alt=\"%.3f\"\n", dme.i32(R::kSubAltitude) * kMillimetresToMetres);
-  WriteFormatted(out, "    range=\"%.2fN\" />\n", dme.f32(R::kSubRange) * kMetresToNauticalMiles);
-  WriteText(out, "</Vor>\n\n");
+  WriteFormatted(out,
+                 "  dme=\"TRUE\">\n"
+                 "  <Dme\n"
+                 "    lat=\"%s\"\n"
+                 "    lon=\"%s\"\n"
+                 "    alt=\"%.3f\"\n"
+                 "    range=\"%.2fN\" />\n"
+                 "</Vor>\n\n",
+                 FormatLatitude(dme.u32(R::kSubLatitude)).c_str(), FormatLongitude(dme.u32(R::kSubLongitude)).c_str(),
+                 dme.i32(R::kSubAltitude) * kMillimetresToMetres, dme.f32(R::kSubRange) * kMetresToNauticalMiles);
 }
 
 }  // namespace tarnwick
