@@ -80,6 +80,14 @@ std::string WholeXml(const TempDir& dir, const std::string& body) {
   return TarnwickPrologue(dir.file("in.bgl")) + Crlf(body) + TarnwickEpilogue();
 }
 
+// Compares a fragment written inside an open element exactly, and checks
+// that it is well-formed there.
+void ExpectFragment(const std::string& xml, const std::string& expected) {
+  EXPECT_EQ(xml, expected);
+  std::string report;
+  EXPECT_TRUE(XmlIsWellFormed("<Airport>" + xml + "</Airport>", &report)) << report;
+}
+
 void ExpectWellFormed(const std::string& xml) {
   std::string report;
   EXPECT_TRUE(XmlIsWellFormed(xml, &report)) << report;
@@ -209,7 +217,7 @@ TEST(WriteAirportNdb, EveryTypeOneLevelDeeper) {
     tarnwick::NdbEntry& entry = *direct.run.AirportNdbEntries.front();
     tarnwick::WriteAirportNdb(direct.run, entry);
     EXPECT_EQ(entry.Name, "Sequim");
-    EXPECT_EQ(direct.Xml(), Crlf(AirportNdb(c.airportLine)));
+    ExpectFragment(direct.Xml(), Crlf(AirportNdb(c.airportLine)));
     EXPECT_EQ(direct.Err(), "");
   }
 }
@@ -229,7 +237,7 @@ TEST(WriteAirportNdb, TwoNdbsOfOneAirportInListOrder) {
   }
   ASSERT_EQ(list.size(), 1u);
   EXPECT_EQ(list.front()->AirportIdent, "KBFI");
-  EXPECT_EQ(direct.Xml(), Crlf(AirportNdb("    type=\"COMPASS_POINT\"\n", "Seattle one") +
+  ExpectFragment(direct.Xml(), Crlf(AirportNdb("    type=\"COMPASS_POINT\"\n", "Seattle one") +
                                AirportNdb("    type=\"HH\"\n", "Seattle two")));
   EXPECT_EQ(direct.Err(), "");
 }
@@ -243,7 +251,7 @@ TEST(WriteAirportNdb, SubrecordsAndEscaping) {
   tarnwick::NdbEntry& entry = *direct.run.AirportNdbEntries.front();
   tarnwick::WriteAirportNdb(direct.run, entry);
   EXPECT_EQ(entry.Name, "Boeing & \"Co\"");
-  EXPECT_EQ(direct.Xml(), Crlf(AirportNdb("    type=\"MH\"\n", "Boeing &amp; &quot;Co&quot;")));
+  ExpectFragment(direct.Xml(), Crlf(AirportNdb("    type=\"MH\"\n", "Boeing &amp; &quot;Co&quot;")));
   EXPECT_EQ(direct.Err(), "Tarnwick: Error: unknown subrecord in NDB\n");
 }
 

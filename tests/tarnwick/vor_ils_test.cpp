@@ -131,6 +131,14 @@ std::string PaddedHex(uint32_t value) {
   return std::string(16 - hex.size(), ' ') + hex;
 }
 
+// Compares a fragment written inside an open element exactly, and checks
+// that it is well-formed there.
+void ExpectFragment(const std::string& xml, const std::string& expected) {
+  EXPECT_EQ(xml, expected);
+  std::string report;
+  EXPECT_TRUE(XmlIsWellFormed("<Airport>" + xml + "</Airport>", &report)) << report;
+}
+
 void ExpectWellFormed(const std::string& xml) {
   std::string report;
   EXPECT_TRUE(XmlIsWellFormed(xml, &report)) << report;
@@ -380,7 +388,7 @@ TEST(WriteIls, WholeElementWithGlideSlopeAndDme) {
                  1);
   ASSERT_EQ(c.direct.run.IlsEntries.size(), 1u);
   tarnwick::WriteIls(c.direct.run, *c.direct.run.IlsEntries.front(), false);
-  EXPECT_EQ(c.direct.Xml(), Crlf(kSeattleIlsXml));
+  ExpectFragment(c.direct.Xml(), Crlf(kSeattleIlsXml));
   EXPECT_EQ(c.direct.Err(), "");
 }
 
@@ -390,7 +398,7 @@ TEST(WriteIls, PrimaryEndWithoutSubrecords) {
   CollectedIls c(VorIlsRecord(f), 1);
   ASSERT_EQ(c.direct.run.IlsEntries.size(), 1u);
   tarnwick::WriteIls(c.direct.run, *c.direct.run.IlsEntries.front(), true);
-  EXPECT_EQ(c.direct.Xml(), Crlf("    <Ils end=\"PRIMARY\" ident=\"ISEA\"\n"
+  ExpectFragment(c.direct.Xml(), Crlf("    <Ils end=\"PRIMARY\" ident=\"ISEA\"\n"
                                  "      lat=\"N48 36.47316\"\n"
                                  "      lon=\"W045 53.37296\"\n"
                                  "      alt=\"-1.23M\"\n"
@@ -417,7 +425,7 @@ TEST(WriteIls, LastSubrecordOfEachKindWinsAndUnknownOnesAreSilent) {
                  1);
   ASSERT_EQ(c.direct.run.IlsEntries.size(), 1u);
   tarnwick::WriteIls(c.direct.run, *c.direct.run.IlsEntries.front(), false);
-  EXPECT_EQ(c.direct.Xml(), Crlf(kSeattleIlsXml));
+  ExpectFragment(c.direct.Xml(), Crlf(kSeattleIlsXml));
   EXPECT_EQ(c.direct.Err(), "");
 }
 
@@ -451,7 +459,7 @@ TEST(FindIls, MatchesIdentAndAirportIdent) {
   EXPECT_EQ(FrequencyOf(xml), "108.300");
   std::string expected = kSeattleIlsXml;
   expected.replace(expected.find("110.300"), 7, "108.300");
-  EXPECT_EQ(xml, Crlf(expected));
+  ExpectFragment(xml, Crlf(expected));
   EXPECT_EQ(c.direct.Err(), "");
 }
 
@@ -482,6 +490,8 @@ TEST(FindIls, NotFoundAlertOnlyWhileTheListHoldsEntries) {
   ASSERT_NE(second, std::string::npos);
   EXPECT_EQ(FrequencyOf(xml.substr(second)), "108.200");
   EXPECT_EQ(xml.find("<Ils", second + 1), std::string::npos);
+  std::string report;
+  EXPECT_TRUE(XmlIsWellFormed("<Runway>" + xml + "</Runway>", &report)) << report;
   EXPECT_EQ(c.direct.Err(),
             "Tarnwick: ILS ISEA of airport KBFI not found\n"
             "Tarnwick: ILS IBFI of airport KSEA not found\n"
@@ -584,7 +594,7 @@ TEST(WriteIls, DamagedSubrecordEndsTheWalkAndTheElementIsClosed) {
     direct.Process(tarnwick::HandlerSlot::VorIls, 1);
     ASSERT_EQ(direct.run.IlsEntries.size(), 1u);
     tarnwick::FindIls(direct.run, "KSEA", PackIdentUnshifted("ISEA"), true);
-    EXPECT_EQ(direct.Xml(), Crlf(std::string("    <Ils end=\"PRIMARY\" ident=\"ISEA\"\n"
+    ExpectFragment(direct.Xml(), Crlf(std::string("    <Ils end=\"PRIMARY\" ident=\"ISEA\"\n"
                                              "      lat=\"N48 36.47316\"\n"
                                              "      lon=\"W045 53.37296\"\n"
                                              "      alt=\"-1.23M\"\n"
