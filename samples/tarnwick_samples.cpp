@@ -10,6 +10,8 @@ void AddMessageOnlySections(fixture::FsxBuilder& file) {
 
 const std::vector<SampleKind>& TarnwickSampleKinds() {
   static const std::vector<SampleKind> kinds = {
+      // First, so that real airport and name-list sections of later kinds win.
+      {"navaid_airport_pass", AddNavaidAirportPassSamples},
       {"message_only", AddMessageOnlySections},
       {"model_data", AddModelDataSamples},
       {"exclusions", AddExclusionSamples},
@@ -17,6 +19,7 @@ const std::vector<SampleKind>& TarnwickSampleKinds() {
       {"waypoints", AddWaypointSamples},
       {"boundaries", AddBoundarySamples},
       {"scenery_objects", AddSceneryObjectSamples},
+      {"navaids", AddNavaidSamples},
   };
   return kinds;
 }

@@ -39,5 +39,9 @@ void AddWaypointSamples(fixture::FsxBuilder& file);
 void AddBoundarySamples(fixture::FsxBuilder& file);
 // A scenery-object section with objects of the kinds other than generic buildings.
 void AddSceneryObjectSamples(fixture::FsxBuilder& file);
+// VOR/ILS, NDB and marker sections.
+void AddNavaidSamples(fixture::FsxBuilder& file);
+// Empty airport and name-list sections, so that the airport pass runs.
+void AddNavaidAirportPassSamples(fixture::FsxBuilder& file);
 
 }  // namespace samples

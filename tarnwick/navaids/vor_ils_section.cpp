@@ -1,9 +1,128 @@
 #include "tarnwick/navaids/vor_ils_section.h"
 
+#include <memory>
+
+#include "tarnwick/codecs/codecs.h"
+#include "tarnwick/driver/messages.h"
+#include "tarnwick/driver/record_walk.h"
 #include "tarnwick/driver/run_state.h"
+#include "tarnwick/driver/xml_out.h"
+#include "tarnwick/driver/xml_text.h"
 
 namespace tarnwick {
 
-void VorIlsSection::DisassembleSubsection(uint32_t, uint32_t, uint32_t, uint32_t) {}
+using R = VorIlsRecord;
+
+std::string_view VorTypeName(RunState& run, uint32_t type) {
+  switch (type) {
+    case 1: return "TERMINAL";
+    case 2: return "LOW";
+    case 3: return "HIGH";
+    case 5: return "VOT";
+    default: break;
+  }
+  ShowAlert(run, "Error: unknown VOR Type");
+  return "";
+}
+
+// Walks the records of one subsection. Both passes walk the same way and
+// check the same things, so a damaged record ends the walk in both; damage is
+// reported once per run.
+void VorIlsSection::DisassembleSubsection(uint32_t, uint32_t count, uint32_t offset, uint32_t size) {
+  uint32_t counter = 0;
+  WalkRecords(run, SubsectionData(offset, size), "VOR/ILS record", [&](const ByteView& record) {
+    if (++counter > count) ShowAlert(run, "Warning: more records in Navaid section than expected");
+    if (record.u16(RecordHeader::kId) != R::kId) {
+      ShowAlert(run, "Error: ilegal record in navaid section at %16zX", record.fileOffset());
+      return false;
+    }
+    bool ils = record.u8(R::kType) == R::kTypeIls;
+    size_t fixedPart = ils ? R::kIlsSubrecords : R::kVorSubrecords;
+    if (record.size() < fixedPart) {
+      ReportDamage(run, "VOR/ILS record", record.fileOffset());
+      return false;
+    }
+    if (airportPass) {
+      if (ils) CollectIls(record);
+    } else if (!ils) {
+      WriteVor(record);
+    }
+    return true;
+  });
+}
+
+// Every ILS is collected, also one without an owning airport (its airport
+// ident is then empty and no runway can ask for it).
+void VorIlsSection::CollectIls(const ByteView& record) {
+  auto entry = std::make_unique<IlsEntry>();
+  entry->Ident = DecodeIdent(record.u32(R::kIdent));
+  entry->AirportIdent = DecodeIdentUnshifted(record.u32(R::kRegion) >> R::kAirportShift);
+  entry->Record = record;
+  run.IlsEntries.push_back(std::move(entry));
+}
+
+void VorIlsSection::WriteVor(const ByteView& record) {
+  currentRecord = record;
+  currentName.clear();
+  currentDme = ByteView();
+  WalkRecords(run, record.tail(R::kVorSubrecords), "VOR subrecord", [&](const ByteView& sub) {
+    switch (sub.u16(RecordHeader::kId)) {
+      case R::kNameId:
+        currentName = DecodeName(sub);
+        return true;
+      case R::kDmeId:
+        if (sub.size() < R::kDmeSize) {
+          ReportDamage(run, "DME subrecord", sub.fileOffset());
+          return false;
+        }
+        currentDme = sub;  // a later DME replaces an earlier one
+        return true;
+      default:
+        ShowAlert(run, "Internal Error: unknown subrecord in VOR");
+        return true;
+    }
+  });
+
+  // Each element is formatted in one call: the templates follow each other
+  // as adjacent literals, in the order of the attributes.
+  XmlFile& out = run.XmlOut;
+  std::string_view type = VorTypeName(run, record.u8(R::kType));
+  bool nav = record.u8(R::kFlags) & R::kFlagNavigation;
+  WriteFormatted(out,
+                 "<Vor\n"
+                 "  lat=\"%s\"\n"
+                 "  lon=\"%s\"\n"
+                 "  alt=\"%.2fM\"\n"
+                 "  type=\"%.*s\"\n"
+                 "  frequency=\"%.3f\"\n"
+                 "  magvar=\"%.2f\"\n"
+                 "  region=\"%s\"\n"
+                 "  ident=\"%s\"\n"
+                 "  name=\"%s\"\n"
+                 "%s",
+                 FormatLatitude(record.u32(R::kLatitude)).c_str(), FormatLongitude(record.u32(R::kLongitude)).c_str(),
+                 record.i32(R::kAltitude) * kMillimetresToMetres, static_cast<int>(type.size()), type.data(),
+                 record.u32(R::kFrequency) * kHertzToMegahertz, static_cast<double>(record.f32(R::kMagvar)),
+                 DecodeRegion(record.u32(R::kRegion) & R::kRegionMask).c_str(),
+                 DecodeIdent(record.u32(R::kIdent)).c_str(), EscapeAttribute(currentName).c_str(),
+                 nav ? "  nav=\"TRUE\"\n  dmeOnly=\"FALSE\"\n" : "  nav=\"FALSE\"\n  dmeOnly=\"TRUE\"\n");
+
+  // Without a DME the end tag follows directly and no blank line comes after it.
+  if (currentDme.empty()) {
+    WriteText(out, "  dme=\"FALSE\">\n</Vor>\n");
+    return;
+  }
+  const ByteView& dme = currentDme;
+  WriteFormatted(out,
+                 "  dme=\"TRUE\">\n"
+                 "  <Dme\n"
+                 "    lat=\"%s\"\n"
+                 "    lon=\"%s\"\n"
+                 "    alt=\"%.3f\"\n"
+                 "    range=\"%.2fN\" />\n"
+                 "</Vor>\n\n",
+                 FormatLatitude(dme.u32(R::kSubLatitude)).c_str(), FormatLongitude(dme.u32(R::kSubLongitude)).c_str(),
+                 dme.i32(R::kSubAltitude) * kMillimetresToMetres, dme.f32(R::kSubRange) * kMetresToNauticalMiles);
+}
 
 }  // namespace tarnwick

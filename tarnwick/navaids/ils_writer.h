@@ -1,0 +1,25 @@
+// The Ils elements of a runway's ends, written from the ILS records that the
+// airport pass of the VOR/ILS section collected into IlsEntries.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace tarnwick {
+
+struct RunState;
+struct IlsEntry;
+
+// Called by the runway writer while the Runway element is open, for each end
+// whose ILS ident code (as stored, all 32 bits) is not 0. The first entry of
+// IlsEntries whose ident and airport ident both equal the runway's is taken
+// out of the list and written with WriteIls. Nothing is written when the list
+// is empty; when it is not empty but holds no such entry, the alert
+// "ILS %s of airport %s not found" is shown.
+void FindIls(RunState& run, std::string_view airportIdent, uint32_t ilsCode, bool primary);
+
+// Writes the Ils element of one entry, with its GlideSlope and Dme children
+// (the last subrecord of each kind wins; unknown subrecords are skipped).
+void WriteIls(RunState& run, const IlsEntry& entry, bool primary);
+
+}  // namespace tarnwick
