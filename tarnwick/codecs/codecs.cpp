@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "tarnwick/driver/format.h"
+
 namespace tarnwick {
 
 namespace {
@@ -41,15 +43,15 @@ double LongitudeDegrees(uint32_t code) { return static_cast<double>(code) * kLon
 
 std::string FormatLatitudeDegrees(double degrees) {
   Sexagesimal v = Split(degrees);
-  char text[64];
-  std::snprintf(text, sizeof text, v.negative ? "S%02d %02.5f" : "N%02d %02.5f", v.degrees, v.minutes);
+  std::string text;
+  AppendFormatted(text, v.negative ? "S%02d %02.5f" : "N%02d %02.5f", v.degrees, v.minutes);
   return text;
 }
 
 std::string FormatLongitudeDegrees(double degrees) {
   Sexagesimal v = Split(degrees);
-  char text[64];
-  std::snprintf(text, sizeof text, v.negative ? "W%03d %02.5f" : "E%03d %02.5f", v.degrees, v.minutes);
+  std::string text;
+  AppendFormatted(text, v.negative ? "W%03d %02.5f" : "E%03d %02.5f", v.degrees, v.minutes);
   return text;
 }
 std::string FormatLatitude(uint32_t code) { return FormatLatitudeDegrees(LatitudeDegrees(code)); }
@@ -68,10 +70,11 @@ std::string DecodeName(const ByteView& subrecord) { return std::string(subrecord
 std::string FormatGuid(const ByteView& bytes, size_t off) {
   auto g = bytes.sub(off, 16);
   if (!g) return {};
-  char text[40];
-  std::snprintf(text, sizeof text, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", g->u32(0), g->u16(4),
+  std::string guid;
+  guid.reserve(38);
+  AppendFormatted(guid, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", g->u32(0), g->u16(4),
                 g->u16(6), g->u8(8), g->u8(9), g->u8(10), g->u8(11), g->u8(12), g->u8(13), g->u8(14), g->u8(15));
-  return text;
+  return guid;
 }
 
 uint32_t DeinterleaveBits(uint32_t n) {

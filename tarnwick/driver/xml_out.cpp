@@ -1,5 +1,7 @@
 #include "tarnwick/driver/xml_out.h"
 
+#include "tarnwick/driver/format.h"
+
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -68,20 +70,12 @@ void XmlFile::Append(std::string_view text) {
 void WriteText(XmlFile& out, std::string_view text) { out.Append(text); }
 
 void WriteFormatted(XmlFile& out, const char* format, ...) {
-  std::string& line = out.LineBuffer;
-  if (line.size() < 256) line.resize(256);
+  out.LineBuffer.clear();
   va_list args;
   va_start(args, format);
-  va_list again;
-  va_copy(again, args);
-  int n = std::vsnprintf(line.data(), line.size(), format, args);
+  AppendFormattedV(out.LineBuffer, format, args);
   va_end(args);
-  if (n >= 0 && static_cast<size_t>(n) >= line.size()) {
-    line.resize(static_cast<size_t>(n) + 1);
-    n = std::vsnprintf(line.data(), line.size(), format, again);
-  }
-  va_end(again);
-  if (n > 0) out.Append(std::string_view(line.data(), static_cast<size_t>(n)));
+  out.Append(out.LineBuffer);
 }
 
 }  // namespace tarnwick
