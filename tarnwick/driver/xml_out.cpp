@@ -12,7 +12,7 @@
 namespace tarnwick {
 
 namespace {
-constexpr size_t kFlushSize = 1 << 20;
+constexpr size_t kBufferSize = 1 << 20;
 }
 
 XmlFile::~XmlFile() {
@@ -22,14 +22,14 @@ XmlFile::~XmlFile() {
 bool XmlFile::Open(const std::string& path) {
   fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   failed_ = false;
-  buffer_.clear();
-  buffer_.reserve(kFlushSize + 4096);
+  used_ = 0;
+  if (!buffer_) buffer_ = std::make_unique<char[]>(kBufferSize);
   return fd_ >= 0;
 }
 
 void XmlFile::Flush() {
-  const char* p = buffer_.data();
-  size_t left = buffer_.size();
+  const char* p = buffer_.get();
+  size_t left = used_;
   while (left > 0 && !failed_) {
     ssize_t n = ::write(fd_, p, left);
     if (n < 0 && errno == EINTR) continue;
@@ -40,7 +40,7 @@ void XmlFile::Flush() {
     p += n;
     left -= static_cast<size_t>(n);
   }
-  buffer_.clear();
+  used_ = 0;
 }
 
 bool XmlFile::Close() {
@@ -53,18 +53,28 @@ bool XmlFile::Close() {
 
 void XmlFile::Append(std::string_view text) {
   if (fd_ < 0 || failed_) return;
-  while (!text.empty()) {
-    const void* lf = std::memchr(text.data(), '\n', text.size());
-    if (!lf) {
-      buffer_.append(text);
-      break;
+  const char* p = text.data();
+  size_t left = text.size();
+  while (left > 0) {
+    // Room for the longest piece: the text up to a line feed, and CR LF.
+    if (kBufferSize - used_ < 2 + (left < 256 ? left : 256)) Flush();
+    if (failed_) return;
+    size_t room = kBufferSize - used_ - 2;
+    size_t span = left < room ? left : room;
+    const void* lf = std::memchr(p, '\n', span);
+    size_t len = lf ? static_cast<size_t>(static_cast<const char*>(lf) - p) : span;
+    std::memcpy(buffer_.get() + used_, p, len);
+    used_ += len;
+    p += len;
+    left -= len;
+    if (lf) {
+      buffer_[used_++] = '\r';
+      buffer_[used_++] = '\n';
+      ++p;
+      --left;
     }
-    size_t len = static_cast<size_t>(static_cast<const char*>(lf) - text.data());
-    buffer_.append(text.data(), len);
-    buffer_.append("\r\n", 2);
-    text.remove_prefix(len + 1);
   }
-  if (buffer_.size() >= kFlushSize) Flush();
+  if (used_ >= kBufferSize / 2) Flush();
 }
 
 void WriteText(XmlFile& out, std::string_view text) { out.Append(text); }

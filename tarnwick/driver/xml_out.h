@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -37,7 +38,8 @@ class XmlFile {
 
   int fd_ = -1;
   bool failed_ = false;
-  std::string buffer_;
+  std::unique_ptr<char[]> buffer_;  // kBufferSize bytes
+  size_t used_ = 0;
 };
 
 // Writes a fixed text unchanged.
