@@ -56,7 +56,10 @@ std::string LockDirectoryPath(const RunState& run) {
 
 std::string SystemErrorText(int code) {
   // Linux has no text for the lock code; it means what EEXIST says.
-  std::string text = std::strerror(code == kAlreadyExists ? EEXIST : code);
+  return TrimSystemText(std::strerror(code == kAlreadyExists ? EEXIST : code));
+}
+
+std::string TrimSystemText(std::string text) {
   while (!text.empty()) {
     auto c = static_cast<unsigned char>(text.back());
     if (c != ' ' && c != '.' && c >= 32 && c != 127) break;

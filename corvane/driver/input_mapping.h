@@ -28,6 +28,8 @@ void UnmapInput(RunState& run);
 void ReportSystemError(RunState& run, const std::string& message, int code);
 // The system text of a code, trimmed as ReportSystemError prints it.
 std::string SystemErrorText(int code);
+// The text without its trailing blanks, control characters and full stops.
+std::string TrimSystemText(std::string text);
 
 // The directory of the lock files (see RunState::LockDirectory); when it is
 // corvane-<uid> under the temporary directory it is created with mode 0700.
