@@ -24,6 +24,7 @@ const char* const kCompassWords[] = {"NORTH", "NORTHEAST", "EAST", "SOUTHEAST",
 
 // Region codes: two blanks, the digits, the letters.
 constexpr char kIdentAlphabet[] = "  0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+constexpr char kHexDigits[] = "0123456789ABCDEF";
 
 // snprintf into the caller's buffer; returns the buffer.
 const char* Print(std::span<char> buffer, const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -132,7 +133,6 @@ const char* RunwayNumberText(uint8_t number) {
 uint32_t SurfaceIndex(uint8_t surface) { return surface == 254 ? 24 : surface; }
 
 void WriteQuoted(RunState& run, std::string_view text) {
-  static const char kHex[] = "0123456789ABCDEF";
   char chunk[1024];
   size_t used = 0;
   chunk[used++] = '"';
@@ -149,8 +149,8 @@ void WriteQuoted(RunState& run, std::string_view text) {
     chunk[used++] = '&';
     chunk[used++] = '#';
     chunk[used++] = 'x';
-    chunk[used++] = kHex[b >> 4];
-    chunk[used++] = kHex[b & 15];
+    chunk[used++] = kHexDigits[b >> 4];
+    chunk[used++] = kHexDigits[b & 15];
     chunk[used++] = ';';
   }
   chunk[used++] = '"';
@@ -164,7 +164,6 @@ void WriteOffsetComment(RunState& run, std::string_view name, uint32_t fileOffse
 }
 
 void WriteHexDump(RunState& run, uint32_t fileOffset, uint32_t length) {
-  static const char kHex[] = "0123456789ABCDEF";
   ByteView bytes = run.File.tail(fileOffset);
   if (bytes.size > length) bytes.size = length;
   std::string text = "\t\t<!--";
@@ -173,8 +172,8 @@ void WriteHexDump(RunState& run, uint32_t fileOffset, uint32_t length) {
     if (i % 16 == 0) text += "\n\t\t\t";
     if (i % 16 == 8) text += ' ';
     uint8_t b = bytes.u8(i);
-    text += kHex[b >> 4];
-    text += kHex[b & 15];
+    text += kHexDigits[b >> 4];
+    text += kHexDigits[b & 15];
     text += ' ';
   }
   text += "\n\t\t-->\n\n";

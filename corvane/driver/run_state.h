@@ -51,7 +51,9 @@ struct GatheredNode {
   uint32_t first = 0;
   uint32_t second = 0;
 };
-using GatheredList = std::vector<GatheredNode>;  // appended at the tail, walked from the head
+// Appended at the tail, walked from the head by index (an append may move
+// the nodes, so no reference to a node is kept across one).
+using GatheredList = std::vector<GatheredNode>;
 
 // Records gathered while their own types are decoded, written later inside
 // airports and runways.

@@ -233,10 +233,9 @@ TEST(WalkFile, DamagedStructuresAreReportedAndSkipped) {
 template <typename Check>
 void WalkInProcess(const Bytes& bytes, std::string* console, Check check) {
   fixture::TempDir dir;
+  fixture::ConsoleCapture capture;
   corvane::RunState run;
-  char* text = nullptr;
-  size_t size = 0;
-  run.Stdout = open_memstream(&text, &size);
+  run.Stdout = capture.stream();
   run.Settings.terseOutput = true;
   run.File = corvane::ByteView(bytes.data(), bytes.size());
   ASSERT_TRUE(corvane::CreateLookupTables(run));
@@ -244,10 +243,7 @@ void WalkInProcess(const Bytes& bytes, std::string* console, Check check) {
   corvane::WalkFile(run);
   EXPECT_TRUE(corvane::CloseOutput(run));
   check(run);
-  std::fclose(run.Stdout);
-  run.Stdout = stdout;
-  *console = std::string(text, size);
-  std::free(text);
+  *console = capture.Take();
 }
 
 std::vector<std::pair<std::string, uint32_t>> Names(const corvane::SortedTable& table) {

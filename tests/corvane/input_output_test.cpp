@@ -133,15 +133,12 @@ TEST(SingleRunLock, LockFileIsNotFollowedThroughASymlink) {
   ASSERT_EQ(::symlink(target.c_str(), locks.file("corvane_file").c_str()), 0);
   std::string in = dir.file("in.bgl");
   fixture::WriteFile(in, EmptyFacilityFile());
+  fixture::ConsoleCapture capture;
   corvane::RunState run;
-  char* text = nullptr;
-  size_t size = 0;
-  run.Stdout = open_memstream(&text, &size);
+  run.Stdout = capture.stream();
   run.LockDirectory = locks.path().string();
   int code = corvane::MapInput(run, in);
-  std::fclose(run.Stdout);
-  std::string console(text, size);
-  std::free(text);
+  std::string console = capture.Take();
   EXPECT_EQ(code, ELOOP);
   EXPECT_EQ(console, "File mapping failed file: " + in + "\n(" + corvane::SystemErrorText(ELOOP) +
                          ")\nError code: " + std::to_string(ELOOP) + "\n");
@@ -181,14 +178,11 @@ TEST(LockDirectory, UnusableDirectoryFailsTheMapping) {
   ASSERT_EQ(::chmod(lockDir.c_str(), 0777), 0);
   std::string in = tmp.file("in.bgl");
   fixture::WriteFile(in, EmptyFacilityFile());
+  fixture::ConsoleCapture capture;
   corvane::RunState run;
-  char* text = nullptr;
-  size_t size = 0;
-  run.Stdout = open_memstream(&text, &size);
+  run.Stdout = capture.stream();
   int code = corvane::MapInput(run, in);
-  std::fclose(run.Stdout);
-  std::string console(text, size);
-  std::free(text);
+  std::string console = capture.Take();
   EXPECT_EQ(code, EACCES);
   EXPECT_EQ(console, "File mapping failed file: " + in + "\n(Permission denied)\nError code: 13\n");
 }

@@ -8,24 +8,17 @@
 
 namespace fixture {
 
-namespace {
+ConsoleCapture::ConsoleCapture() : stream_(open_memstream(&buffer_, &size_)) {}
 
-// A memory stream whose text is collected at the end.
-struct CaptureStream {
-  char* buffer = nullptr;
-  size_t size = 0;
-  FILE* stream = open_memstream(&buffer, &size);
-  ~CaptureStream() {
-    if (stream) std::fclose(stream);
-    std::free(buffer);
-  }
-  std::string Take() {
-    std::fflush(stream);
-    return std::string(buffer ? buffer : "", size);
-  }
-};
+ConsoleCapture::~ConsoleCapture() {
+  if (stream_) std::fclose(stream_);
+  std::free(buffer_);
+}
 
-}  // namespace
+std::string ConsoleCapture::Take() {
+  std::fflush(stream_);
+  return std::string(buffer_ ? buffer_ : "", size_);
+}
 
 const std::string& CorvaneLockDirectory() {
   static TempDir dir;
@@ -35,11 +28,11 @@ const std::string& CorvaneLockDirectory() {
 
 CorvaneResult RunCorvaneArgs(const std::vector<std::string>& args, const std::string& xmlPath) {
   setenv("SOURCE_DATE_EPOCH", kCorvaneTestEpoch, 1);
-  CaptureStream out;
+  ConsoleCapture out;
   CorvaneResult result;
   {
     corvane::RunState run;
-    run.Stdout = out.stream;
+    run.Stdout = out.stream();
     run.LockDirectory = CorvaneLockDirectory();
     result.exitCode = corvane::RunCorvane(run, args);
   }

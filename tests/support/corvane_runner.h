@@ -1,6 +1,7 @@
 // Runs Corvane in-process, as main would, and captures what it wrote.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,21 @@ CorvaneResult RunCorvaneArgs(const std::vector<std::string>& args, const std::st
 // Writes `bgl` as in.bgl and an object-name file holding only a comment into
 // `dir`, and runs "<dir>/corvane [extra...] <dir>/in.bgl <dir>/out.xml".
 CorvaneResult RunCorvaneOn(const TempDir& dir, const Bytes& bgl, const std::vector<std::string>& extra = {});
+
+// A memory stream for a run's console; Take() gives what was written.
+struct ConsoleCapture {
+  ConsoleCapture();
+  ~ConsoleCapture();
+  ConsoleCapture(const ConsoleCapture&) = delete;
+  ConsoleCapture& operator=(const ConsoleCapture&) = delete;
+  FILE* stream() const { return stream_; }
+  std::string Take();
+
+ private:
+  char* buffer_ = nullptr;
+  size_t size_ = 0;
+  FILE* stream_ = nullptr;
+};
 
 // The lock directory of this test process.
 const std::string& CorvaneLockDirectory();
