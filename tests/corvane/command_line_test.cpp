@@ -82,6 +82,29 @@ TEST(CommandLineRun, SwitchesAndNamesMayBeInterleaved) {
   EXPECT_EQ(r.xml, fixture::CorvaneXmlHeader() + fixture::CorvaneClosing());
 }
 
+TEST(CommandLineRun, AcceptedSwitchesLeadToAFinishedRun) {
+  const std::vector<std::string> cases[] = {
+      {"-tdfm"},
+      {"-t", "-d", "-f", "-m"},
+      {"-r25", "-nN47:30", "-eE8:33"},
+      {"-r", "25", "-n", "N47:30", "-e", "E8:33"},
+      {"-r", "5000", "-n", "1", "-e", "1"},
+      {"-r", "-5", "-n", "1", "-e", "1"},
+      {"-n", "S33:52:12"},
+      {"-r", "25km", "-e", "0"},
+  };
+  for (const auto& extra : cases) {
+    std::string name;
+    for (const auto& a : extra) name += a + " ";
+    SCOPED_TRACE(name);
+    fixture::TempDir dir;
+    auto r = fixture::RunCorvaneOn(dir, EmptyFacilityFile(), extra);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, fixture::CorvaneConsole(dir.file("in.bgl"), dir.file("out.xml")));
+    EXPECT_EQ(r.xml, fixture::CorvaneXmlHeader() + fixture::CorvaneClosing());
+  }
+}
+
 TEST(CommandLineRun, OutputNameDefaultsToInputWithXmlExtension) {
   struct Case {
     const char* input;
