@@ -1,0 +1,200 @@
+#include "corvane/driver/file_walk.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "corvane/decoders/airports.h"
+#include "corvane/decoders/boundaries.h"
+#include "corvane/decoders/exclusions_models.h"
+#include "corvane/decoders/navaids.h"
+#include "corvane/decoders/scenery_objects.h"
+#include "corvane/driver/output.h"
+#include "corvane/driver/run_state.h"
+
+namespace corvane {
+
+bool CreateLookupTables(RunState& run) {
+  try {
+    Create(run.ObjectNameTable, true, 1);
+    for (SortedTable* table : {&run.RegionNames, &run.CountryNames, &run.StateNames, &run.CityNames})
+      Create(*table, true, 1);
+    run.IcaoIndex.clear();
+    run.Lists = GatheredLists{};
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
+void ReleaseLookupTables(RunState& run) {
+  std::vector<IcaoIndexEntry>().swap(run.IcaoIndex);
+  for (SortedTable* table :
+       {&run.ObjectNameTable, &run.RegionNames, &run.CountryNames, &run.StateNames, &run.CityNames})
+    Clear(*table);
+  run.Lists = GatheredLists{};
+}
+
+bool HeaderIsValid(const ByteView& file) {
+  return file.size > 55 && (file.u8(0) == 1 || file.u8(1) == 1) && file.u32(kFormatMarkOffset) == kFormatMark;
+}
+
+namespace {
+
+struct DirectoryEntry {
+  uint32_t type;
+  uint32_t unknown1;
+  uint32_t groupCount;
+  uint32_t tableOffset;
+  uint32_t tableSize;
+};
+
+// Copies the directory entries that lie inside the file. The count is not
+// trusted to size the copy: only entries whose bytes are present are taken.
+std::vector<DirectoryEntry> ReadDirectory(RunState& run) {
+  std::vector<DirectoryEntry> entries;
+  uint32_t count = run.File.u32(kEntryCountOffset);
+  ByteView rest = run.File.tail(kHeaderSize);
+  size_t present = rest.size / kDirectoryEntrySize;
+  if (count > present) ReportDamage(run, "object directory", kHeaderSize + present * kDirectoryEntrySize);
+  size_t n = std::min<size_t>(count, present);
+  entries.reserve(n);
+  for (size_t i = 0; i < n; ++i) {
+    size_t at = i * kDirectoryEntrySize;
+    entries.push_back(
+        DirectoryEntry{rest.u32(at), rest.u32(at + 4), rest.u32(at + 8), rest.u32(at + 12), rest.u32(at + 16)});
+  }
+  return entries;
+}
+
+// The LatInfo entries of one directory entry, each band handed on.
+void WalkBands(RunState& run, const DirectoryEntry& entry) {
+  auto table = run.File.sub(entry.tableOffset, entry.tableSize);
+  if (!table) {
+    ReportDamage(run, "object table", entry.tableOffset);
+    return;
+  }
+  for (uint32_t i = 0; i < entry.groupCount; ++i) {
+    auto info = table->sub(static_cast<size_t>(i) * kLatInfoSize, kLatInfoSize);
+    if (!info) {
+      ReportDamage(run, "object table", entry.tableOffset);
+      return;
+    }
+    uint32_t band = info->u32(0);
+    uint32_t count = info->u32(4);
+    uint32_t offset = info->u32(8);
+    uint32_t length = info->u32(12);
+    if (!run.Settings.terseOutput)
+      WriteFormatted(run, "<!--\n\tLatInfo: 0x%.8X, offset: 0x%.8X, length: 0x%.8X, count: %d\n-->\n", band,
+                     offset, length, static_cast<int32_t>(count));
+    if (!run.File.has(offset, length)) {
+      ReportDamage(run, "band", info->fileOffset);
+      continue;
+    }
+    DecodeBand(run, entry.type, count, offset, length);
+  }
+}
+
+}  // namespace
+
+void WalkFile(RunState& run) {
+  std::vector<DirectoryEntry> entries;
+  try {
+    entries = ReadDirectory(run);
+  } catch (const std::bad_alloc&) {
+    return;
+  }
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.type > b.type; });
+  for (const DirectoryEntry& entry : entries) {
+    if (!run.Settings.terseOutput)
+      WriteFormatted(run,
+                     "<!--\n\tObject type: 0x%.8X\n\toffset: 0x%.8X\n\tgroup count: %d\n\tunknown1: "
+                     "0x%.8X\n\ttable size: 0x%.8X\n-->\n",
+                     entry.type, entry.tableOffset, static_cast<int32_t>(entry.groupCount), entry.unknown1,
+                     entry.tableSize);
+    if (entry.type == kGeopol || entry.type == kBoundaries) {
+      if (run.File.has(entry.tableOffset, entry.tableSize))
+        DecodeShapeGroup(run, entry.type, entry.groupCount, entry.tableOffset, entry.tableSize);
+      else
+        ReportDamage(run, "object table", entry.tableOffset);
+    } else {
+      WalkBands(run, entry);
+    }
+  }
+}
+
+void DecodeBand(RunState& run, uint32_t type, uint32_t count, uint32_t offset, uint32_t length) {
+  switch (type) {
+    case kAirports: DecodeAirports(run, count, offset, length); break;
+    case kVorsDmesIlss: DecodeVors(run, count, offset, length); break;
+    case kNdbs: DecodeNdbs(run, count, offset, length); break;
+    case kMarkers: DecodeMarkers(run, count, offset, length); break;
+    case kWaypoints: DecodeWaypoints(run, count, offset, length); break;
+    case kSceneryObjects: DecodeSceneryObjects(run, count, offset, length); break;
+    case kNameList: DecodeNameList(run, offset, length); break;
+    case kModelData: DecodeModels(run, count, offset, length); break;
+    case kExclusions: DecodeExclusions(run, count, offset, length); break;
+    default: break;
+  }
+}
+
+namespace {
+
+// Inserts the names of one list of the record: a table of 4 bytes per name,
+// then that many zero-terminated names. A list that runs past the band is
+// reported; the names before the damage are kept.
+void ReadNameList(RunState& run, const ByteView& record, uint32_t count, uint32_t listOffset, SortedTable& table) {
+  size_t at = listOffset + static_cast<size_t>(count) * 4;
+  if (!record.has(listOffset, static_cast<size_t>(count) * 4)) {
+    ReportDamage(run, "name list", record.fileOffset + listOffset);
+    return;
+  }
+  for (uint32_t i = 0; i < count; ++i) {
+    auto name = record.cstr(at);
+    if (!name) {
+      ReportDamage(run, "name list", record.fileOffset + listOffset);
+      return;
+    }
+    Insert(table, *name, static_cast<uint32_t>(record.fileOffset + at));
+    at += name->size() + 1;
+  }
+}
+
+}  // namespace
+
+void DecodeNameList(RunState& run, uint32_t offset, uint32_t length) {
+  auto band = run.File.sub(offset, length);
+  if (!band || !band->has(0, kNameListHeadSize)) {
+    ReportDamage(run, "name list", offset);
+    return;
+  }
+  const ByteView& record = *band;
+  ReadNameList(run, record, record.u16(6), record.u32(18), run.RegionNames);
+  ReadNameList(run, record, record.u16(8), record.u32(22), run.CountryNames);
+  ReadNameList(run, record, record.u16(10), record.u32(26), run.StateNames);
+  ReadNameList(run, record, record.u16(12), record.u32(30), run.CityNames);
+
+  uint32_t count = record.u16(16);
+  uint32_t indexOffset = record.u32(38);
+  run.IcaoIndex.clear();
+  run.IcaoIndex.reserve(count);
+  for (uint32_t i = 0; i < count; ++i) {
+    auto entry = record.sub(indexOffset + static_cast<size_t>(i) * kIcaoIndexEntrySize, kIcaoIndexEntrySize);
+    if (!entry) {
+      ReportDamage(run, "ICAO index", record.fileOffset + indexOffset);
+      break;
+    }
+    IcaoIndexEntry e;
+    e.regionPosition = entry->u8(0) & 15;
+    e.countryPosition = entry->u8(1) & 15;
+    e.statePosition = (entry->u8(2) >> 4) + 16 * (entry->u8(3) & 15);
+    e.cityPosition = entry->u16(4);
+    e.identField = entry->u32(8);
+    std::memcpy(e.raw.data(), entry->data, e.raw.size());  // the sub-view holds all 20 bytes
+    run.IcaoIndex.push_back(e);
+  }
+}
+
+}  // namespace corvane

@@ -1,0 +1,148 @@
+#include "corvane/driver/input_mapping.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "corvane/driver/run_state.h"
+
+namespace corvane {
+
+namespace {
+
+// An errno that is never 0, for failures that did not set one.
+int ErrnoOrIo() { return errno ? errno : EIO; }
+
+// Takes the lock of `lockName`: 0, kAlreadyExists, or the errno of the failure.
+int TakeLock(const RunState& run, const char* lockName, int& lockFd) {
+  std::string dir = LockDirectoryPath(run);
+  if (dir.empty()) return ErrnoOrIo();
+  std::string path = dir + "/" + lockName;
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return ErrnoOrIo();
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    int code = errno == EWOULDBLOCK ? kAlreadyExists : ErrnoOrIo();
+    ::close(fd);
+    return code;
+  }
+  lockFd = fd;
+  return 0;
+}
+
+}  // namespace
+
+std::string LockDirectoryPath(const RunState& run) {
+  if (!run.LockDirectory.empty()) return run.LockDirectory;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (runtime && *runtime) return runtime;
+  const char* tmp = std::getenv("TMPDIR");
+  std::string dir = std::string(tmp && *tmp ? tmp : "/tmp") + "/corvane-" + std::to_string(::getuid());
+  if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return {};
+  struct stat info {};
+  if (::lstat(dir.c_str(), &info) != 0) return {};
+  // Someone else's directory, or one open to others, could hand us their lock file.
+  if (!S_ISDIR(info.st_mode) || info.st_uid != ::getuid() || (info.st_mode & 077) != 0) {
+    errno = EACCES;
+    return {};
+  }
+  return dir;
+}
+
+std::string SystemErrorText(int code) {
+  // Linux has no text for the lock code; it means what EEXIST says.
+  return TrimSystemText(std::strerror(code == kAlreadyExists ? EEXIST : code));
+}
+
+std::string TrimSystemText(std::string text) {
+  while (!text.empty()) {
+    auto c = static_cast<unsigned char>(text.back());
+    if (c != ' ' && c != '.' && c >= 32 && c != 127) break;
+    text.pop_back();
+  }
+  return text;
+}
+
+void ReportSystemError(RunState& run, const std::string& message, int code) {
+  std::fprintf(run.Stdout, "%s\n(%s)\nError code: %d\n", message.c_str(), SystemErrorText(code).c_str(), code);
+  std::fflush(run.Stdout);
+}
+
+int MapFile(RunState& run, const std::string& name, const char* lockName, FileMapping& mapping) {
+  UnmapFile(mapping);
+  struct stat info {};
+  if (::stat(name.c_str(), &info) != 0) {
+    int code = ErrnoOrIo();
+    ReportSystemError(run, "Can't open " + name, code);
+    return code;
+  }
+  if (S_ISDIR(info.st_mode)) {
+    ReportSystemError(run, "Can't open " + name, EISDIR);
+    return EISDIR;
+  }
+  if (info.st_size <= 0) {
+    std::fprintf(run.Stdout, "%s is 0 bytes in size. Nothing to decode\n", name.c_str());
+    std::fflush(run.Stdout);
+    return 5;
+  }
+  int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    int code = ErrnoOrIo();
+    ReportSystemError(run, "Can't open " + name, code);
+    return code;
+  }
+  mapping.fd = fd;
+  if (int code = TakeLock(run, lockName, mapping.lockFd)) {
+    UnmapFile(mapping);
+    if (code == kAlreadyExists)
+      ReportSystemError(run, "File mapping failed, object already exists\n, file: " + name, code);
+    else
+      ReportSystemError(run, "File mapping failed file: " + name, code);
+    return code;
+  }
+  // The size as the file has it now; it may have changed since stat.
+  struct stat opened {};
+  size_t size = ::fstat(fd, &opened) == 0 && opened.st_size > 0 ? static_cast<size_t>(opened.st_size) : 0;
+  void* base = size ? ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0) : MAP_FAILED;
+  if (base == MAP_FAILED) {
+    int code = size ? ErrnoOrIo() : EIO;
+    UnmapFile(mapping);
+    ReportSystemError(run, "Could not map " + name + " - MapViewOfFile() failed", code);
+    return code;
+  }
+  mapping.base = static_cast<const uint8_t*>(base);
+  mapping.size = size;
+  return 0;
+}
+
+void UnmapFile(FileMapping& mapping) {
+  if (mapping.base) ::munmap(const_cast<uint8_t*>(mapping.base), mapping.size);
+  if (mapping.lockFd >= 0) ::close(mapping.lockFd);
+  if (mapping.fd >= 0) ::close(mapping.fd);
+  mapping = FileMapping{};
+}
+
+int MapInput(RunState& run, const std::string& name) {
+  run.File = ByteView();
+  int code = MapFile(run, name, "corvane_file", run.Input);
+  if (code == 0) run.File = ByteView(run.Input.base, run.Input.size);
+  return code;
+}
+
+void UnmapInput(RunState& run) {
+  run.File = ByteView();
+  UnmapFile(run.Input);
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat sa {}, sb {};
+  if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+}  // namespace corvane

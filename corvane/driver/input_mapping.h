@@ -1,0 +1,42 @@
+// The input file mapped read-only, guarded by the per-user single-run lock,
+// and the console report of system errors.
+#pragma once
+
+#include <string>
+
+namespace corvane {
+
+struct RunState;
+struct FileMapping;
+
+// The code of a second run while one holds the lock.
+inline constexpr int kAlreadyExists = 183;
+
+// Maps the whole file read-only under the lock of `lockName`. Returns 0, or
+// the code of the failure after reporting it: the errno of the failed step,
+// 5 for an empty file, 183 when another run holds the lock.
+int MapFile(RunState& run, const std::string& name, const char* lockName, FileMapping& mapping);
+// Releases the view, the lock and the file, each if present, and clears the record.
+void UnmapFile(FileMapping& mapping);
+
+// Maps the input file (lock "corvane_file") and points run.File at it.
+int MapInput(RunState& run, const std::string& name);
+void UnmapInput(RunState& run);
+
+// Prints "<message>\n(<system text>)\nError code: <code>\n", the system text
+// without trailing blanks, control characters and full stops.
+void ReportSystemError(RunState& run, const std::string& message, int code);
+// The system text of a code, trimmed as ReportSystemError prints it.
+std::string SystemErrorText(int code);
+// The text without its trailing blanks, control characters and full stops.
+std::string TrimSystemText(std::string text);
+
+// The directory of the lock files (see RunState::LockDirectory); when it is
+// corvane-<uid> under the temporary directory it is created with mode 0700.
+// Empty, with errno set, when no usable directory exists.
+std::string LockDirectoryPath(const RunState& run);
+
+// True when both names lead to the same existing file (device and inode).
+bool SameFile(const std::string& a, const std::string& b);
+
+}  // namespace corvane

@@ -1,0 +1,108 @@
+#include "corvane/driver/program.h"
+
+#include <cstdio>
+
+#include "corvane/driver/command_line.h"
+#include "corvane/driver/file_walk.h"
+#include "corvane/driver/input_mapping.h"
+#include "corvane/driver/object_names.h"
+#include "corvane/driver/output.h"
+#include "corvane/driver/run_state.h"
+
+namespace corvane {
+
+namespace {
+
+void Print(RunState& run, const char* text) {
+  std::fputs(text, run.Stdout);
+  std::fflush(run.Stdout);
+}
+
+void PrintUsage(RunState& run, bool withHint) {
+  Print(run, kUsageLine);
+  if (withHint) Print(run, kHintLine);
+}
+
+}  // namespace
+
+int RunCorvane(RunState& run, const std::vector<std::string>& args) {
+  std::fprintf(run.Stdout, "Corvane version %s\n", kVersionText);
+  std::fflush(run.Stdout);
+  run.InputName.clear();
+  run.OutputName.clear();
+  run.ProgramPath = args.empty() ? std::string() : args[0];
+  if (args.size() < 2) {
+    PrintUsage(run, true);
+    return 0;
+  }
+
+  auto table = SwitchTable(run.Settings);
+  int parsed = ParseCommandLine(
+      args, table.size(), table.data(),
+      [&run](const std::string& text, int number) { return StorePositional(run, text, number); },
+      [&run](const std::string& message) { Print(run, message.c_str()); });
+  if (parsed == kParseHelp) {
+    PrintUsage(run, false);
+    Print(run, "\nSwitches:\n");
+    PrintSwitchHelp(run, table.size(), table.data());
+    std::fflush(run.Stdout);
+    return 0;
+  }
+  if (parsed == kParseError) {
+    PrintUsage(run, true);
+    return 0;
+  }
+  if (run.InputName.empty()) {
+    Print(run, "Error: missing an input file name\n");
+    PrintUsage(run, true);
+    return 2;
+  }
+  if (run.OutputName.empty()) run.OutputName = ReplaceExtension(run.InputName, ".xml");
+
+  if (!CreateLookupTables(run)) {
+    Print(run, "Not enough memory to allocate airport arrays\n");
+    return 0;
+  }
+  if (int code = MapInput(run, run.InputName)) {
+    ReleaseLookupTables(run);
+    return code;
+  }
+  if (!HeaderIsValid(run.File)) {
+    Print(run, "Input file: not a valid FS2004 facility data BGL!\n");
+    UnmapInput(run);
+    ReleaseLookupTables(run);
+    return 0;
+  }
+  // Opening the output would truncate the input before it is read.
+  if (SameFile(run.InputName, run.OutputName)) {
+    Print(run, "Error: output file is the input file\n");
+    UnmapInput(run);
+    ReleaseLookupTables(run);
+    return 2;
+  }
+  if (!OpenOutput(run, run.OutputName)) {
+    UnmapInput(run);
+    ReleaseLookupTables(run);
+    return 2;
+  }
+  SetUpPartialDecoding(run.Settings);
+  run.OutputDirectory = DirectoryPart(run.OutputName);
+  LoadObjectNames(run, ObjectNameFilePath(run.ProgramPath));
+  WriteXmlHeader(run);
+  std::fprintf(run.Stdout, "Analyzing %s...\n", run.InputName.c_str());
+  std::fflush(run.Stdout);
+  WalkFile(run);
+  ReleaseLookupTables(run);
+  WriteText(run, "</FSData>\n");
+  bool written = CloseOutput(run);
+  UnmapInput(run);
+  if (!written) {
+    ReportSystemError(run, "Can't write " + run.OutputName, run.Output.error);
+    return 2;
+  }
+  std::fprintf(run.Stdout, "Done!\nOutput saved as %s\n", run.OutputName.c_str());
+  std::fflush(run.Stdout);
+  return 0;
+}
+
+}  // namespace corvane
