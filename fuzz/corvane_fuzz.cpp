@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "corvane/driver/program.h"
@@ -41,6 +42,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   corvane::RunState run;
   run.Stdout = devNull;
   run.LockDirectory = ScratchDir();
-  corvane::RunCorvane(run, {ScratchDir() + "/corvane", in, out});
+  // The input's length picks the switches, so every switch path is fuzzed.
+  std::vector<std::string> args = {ScratchDir() + "/corvane"};
+  switch (size % 4) {
+    case 1: args.insert(args.end(), {"-tdfm"}); break;
+    case 2: args.insert(args.end(), {"-d", "-nN47:30", "-e", "W122:18", "-r500"}); break;
+    case 3: args.insert(args.end(), {"-f", "-m"}); break;
+    default: break;
+  }
+  args.insert(args.end(), {in, out});
+  corvane::RunCorvane(run, args);
   return 0;
 }

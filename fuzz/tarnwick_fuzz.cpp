@@ -35,6 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   tarnwick::RunState run;
   run.Stdout = devNull;
   run.Stderr = devNull;
-  tarnwick::RunTarnwick(run, {"tarnwick", in, out});
+  // Inputs of odd length run in -fs9 mode, so both modes are fuzzed.
+  if (size % 2)
+    tarnwick::RunTarnwick(run, {"tarnwick", in, out, "-fs9"});
+  else
+    tarnwick::RunTarnwick(run, {"tarnwick", in, out});
   return 0;
 }
