@@ -39,20 +39,10 @@ SceneryObjectHeader ReadSceneryObjectHeader(const ByteView& record) {
   return h;
 }
 
-std::string_view AngleText(uint16_t code) {
-  struct Text {
-    char chars[7];  // at most "359.99"
-    uint8_t length;
-  };
-  static std::array<Text, 65536> texts{};  // length 0: not made yet
-  Text& t = texts[code];
-  if (t.length == 0) {
-    char line[32];
-    int n = std::snprintf(line, sizeof line, "%.2f", code * kHeading16ToDegrees);
-    t.length = static_cast<uint8_t>(n);
-    std::memcpy(t.chars, line, static_cast<size_t>(n));
-  }
-  return std::string_view(t.chars, t.length);
+std::string_view AngleText(uint16_t code, char (&buffer)[16]) {
+  // to_chars rounds exactly as printf's "%.2f" does.
+  char* end = std::to_chars(buffer, buffer + sizeof buffer, code * kHeading16ToDegrees, std::chars_format::fixed, 2).ptr;
+  return std::string_view(buffer, static_cast<size_t>(end - buffer));
 }
 
 std::string_view AltitudeText(int32_t millimetres, char (&buffer)[24]) {
@@ -81,15 +71,15 @@ void WriteSceneryObjectAttributes(RunState& run, const SceneryObjectHeader& head
   // The whole start tag is put together in LineBuffer and written at once.
   std::string& line = run.XmlOut.LineBuffer;
   std::string_view at = positionIndent, an = angleIndent;
-  char altitude[24];
+  char altitude[24], angle[16];
   line.clear();
   line.append(at).append("lat=\"").append(FormatLatitude(header.Latitude)).append("\"\n");
   line.append(at).append("lon=\"").append(FormatLongitude(header.Longitude)).append("\"\n");
   line.append(at).append("alt=\"").append(AltitudeText(header.Altitude, altitude)).append("M\"\n");
   line.append(at).append((header.Flags & kFlagAltitudeIsAgl) ? "altitudeIsAgl=\"TRUE\"\n" : "altitudeIsAgl=\"FALSE\"\n");
-  line.append(an).append("pitch=\"").append(AngleText(header.Pitch)).append("\"\n");
-  line.append(an).append("bank=\"").append(AngleText(header.Bank)).append("\"\n");
-  line.append(an).append("heading=\"").append(AngleText(header.Heading)).append("\"\n");
+  line.append(an).append("pitch=\"").append(AngleText(header.Pitch, angle)).append("\"\n");
+  line.append(an).append("bank=\"").append(AngleText(header.Bank, angle)).append("\"\n");
+  line.append(an).append("heading=\"").append(AngleText(header.Heading, angle)).append("\"\n");
   line.append(an).append("imageComplexity=\"").append(ImageComplexityName(header.ImageComplexity)).append("\">\n");
   WriteText(run.XmlOut, line);
 }
@@ -306,12 +296,9 @@ bool WriteAttachedObject(RunState& run, const ByteView& attached) {
   WriteFormatted(out, "    attachpointName=\"%s\"\n", EscapeAttribute(name).c_str());
   if (attached.u32(kAttachedInstanceId) != 0)
     WriteFormatted(out, "    instanceId=\"%s\"\n", FormatGuid(attached, kAttachedInstanceId).c_str());
-  std::string_view pitch = AngleText(attached.u16(kAttachedPitch));
-  std::string_view bank = AngleText(attached.u16(kAttachedBank));
-  std::string_view heading = AngleText(attached.u16(kAttachedHeading));
-  WriteFormatted(out, "    pitch=\"%.*s\"\n    bank=\"%.*s\"\n    heading=\"%.*s\">\n", static_cast<int>(pitch.size()),
-                 pitch.data(), static_cast<int>(bank.size()), bank.data(), static_cast<int>(heading.size()),
-                 heading.data());
+  WriteFormatted(out, "    pitch=\"%.2f\"\n    bank=\"%.2f\"\n    heading=\"%.2f\">\n",
+                 attached.u16(kAttachedPitch) * kHeading16ToDegrees, attached.u16(kAttachedBank) * kHeading16ToDegrees,
+                 attached.u16(kAttachedHeading) * kHeading16ToDegrees);
   uint16_t randomness = attached.u16(kRandomness);
   if (randomness != 0) {
     WriteText(out, "    <RandomAttach\n");

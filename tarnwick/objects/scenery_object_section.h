@@ -59,9 +59,8 @@ struct SceneryObjectHeader {
 // fit in the view reads as 0 (callers check the record's size first).
 SceneryObjectHeader ReadSceneryObjectHeader(const ByteView& record);
 
-// "%.2f" of a 16-bit angle code × 360/65536, as printf writes it. The texts
-// are kept once made, since the objects of a file repeat few angles.
-std::string_view AngleText(uint16_t code);
+// "%.2f" of a 16-bit angle code × 360/65536, as printf writes it, made in buffer.
+std::string_view AngleText(uint16_t code, char (&buffer)[16]);
 
 // "%.4f" of signed millimetres × 0.001, as printf writes it.
 std::string_view AltitudeText(int32_t millimetres, char (&buffer)[24]);

@@ -801,10 +801,10 @@ TEST(SceneryObjects, HeaderAndFlagWritersTakeTheCallersIndentation) {
 // The angle and altitude texts of the frame are made without printf for
 // speed; they must be printf's texts exactly.
 TEST(SceneryObjects, AngleAndAltitudeTextsMatchPrintf) {
-  char expected[64];
+  char expected[64], angle[16];
   for (uint32_t code = 0; code <= 0xFFFF; ++code) {
     std::snprintf(expected, sizeof expected, "%.2f", code * 0.0054931640625);
-    ASSERT_EQ(tarnwick::AngleText(static_cast<uint16_t>(code)), expected) << code;
+    ASSERT_EQ(tarnwick::AngleText(static_cast<uint16_t>(code), angle), expected) << code;
   }
   std::vector<int32_t> altitudes = {0, 1, -1, 5, -5, 999, -999, 1000, -1000, -1500, 123456, INT32_MAX, INT32_MIN,
                                     INT32_MIN + 1};
