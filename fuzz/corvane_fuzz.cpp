@@ -1,0 +1,52 @@
+// One whole Corvane run on the fuzzer's bytes: they are written as the input
+// file of a fresh run whose XML and model files go to a scratch directory.
+// Byte 2 of the input (not read by the program) chooses the switches, so the
+// fuzzer reaches every unit and notation, terse output and the circle.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "corvane/driver/program.h"
+#include "corvane/driver/run_state.h"
+
+namespace {
+
+const std::string& ScratchDir() {
+  static const std::string dir = [] {
+    const char* base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    std::string pattern = std::string(base) + "/corvane-fuzz-XXXXXX";
+    if (!mkdtemp(pattern.data())) std::abort();
+    return pattern;
+  }();
+  return dir;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static FILE* devNull = std::fopen("/dev/null", "w");
+  setenv("SOURCE_DATE_EPOCH", "0", 1);
+  std::string in = ScratchDir() + "/in.bgl";
+  std::string out = ScratchDir() + "/out.xml";
+  FILE* f = std::fopen(in.c_str(), "wb");
+  if (!f) return 0;
+  if (size) std::fwrite(data, 1, size, f);
+  std::fclose(f);
+  std::vector<std::string> args = {ScratchDir() + "/corvane"};
+  uint8_t choice = size > 2 ? data[2] : 0;
+  if (choice & 1) args.push_back("-t");
+  if (choice & 2) args.push_back("-d");
+  if (choice & 4) args.push_back("-f");
+  if (choice & 8) args.push_back("-m");
+  if (choice & 16) args.insert(args.end(), {"-n", "47.5", "-e", "8.5", "-r", "60"});
+  args.push_back(in);
+  args.push_back(out);
+  corvane::RunState run;
+  run.Stdout = devNull;
+  run.LockDirectory = ScratchDir();
+  corvane::RunCorvane(run, args);
+  return 0;
+}
