@@ -632,6 +632,21 @@ TEST(PartialDecoding, RecordsOutsideTheCircleAreSkipped) {
                 "\t\tregion=\"\" ident=\"0\" />\n\n" +
                 kVorHead + "dme=\"FALSE\" dmeOnly=\"FALSE\" >\n\t</Vor>\n\n"));
 
+  // Without -t every VOR-band record keeps its "VOR" comment, also outside the
+  // circle; only the written VOR gets the "Vor" comment.
+  auto verbose = Decode(bytes, {"-n", "47.8", "-e", "8.4", "-r", "50"});
+  const std::vector<Bytes> vorRecords = {fixture::Fs9VorRecord(farVor), fixture::Fs9IlsRecord(farIls),
+                                         fixture::Fs9VorRecord(nearVor), fixture::Fs9IlsRecord(nearIls)};
+  std::vector<uint32_t> at = {builder.bandOffsets[0][0]};
+  for (const Bytes& r : vorRecords) at.push_back(at.back() + static_cast<uint32_t>(r.size()));
+  std::string vorPart = fixture::Fs9OffsetComment("VOR", at[0]) + fixture::Fs9OffsetComment("VOR", at[1]) +
+                        fixture::Fs9OffsetComment("VOR", at[2]) + fixture::Fs9OffsetComment("Vor", at[2]) +
+                        "<!-- VOR flags, 0x1-->\n" + kVorHead + "dme=\"FALSE\" dmeOnly=\"FALSE\" >\n\t</Vor>\n\n" +
+                        fixture::Fs9OffsetComment("VOR", at[3]);
+  size_t vorStart = verbose.xml.find("\r\n\t<!-- VOR");
+  ASSERT_NE(vorStart, std::string::npos);
+  EXPECT_EQ(verbose.xml.substr(vorStart), fixture::CorvaneCrlf(vorPart) + fixture::CorvaneClosing());
+
   // Without the circle every record is written; a zero radius means no circle.
   auto all = Decode(bytes, {"-t", "-n", "47.8", "-e", "8.4", "-r", "0"});
   EXPECT_EQ(all.xml, Decode(bytes, {"-t"}).xml);
