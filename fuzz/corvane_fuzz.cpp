@@ -1,13 +1,15 @@
 // One whole Corvane run on the fuzzer's bytes: they are written as the input
-// file of a fresh run whose XML goes to a scratch directory. The scratch
-// directory also holds this process's lock files (so parallel fuzzing
+// file of a fresh run whose XML and model files go to a scratch directory.
+// Byte 2 of the input (not read by the program) chooses the switches, so the
+// fuzzer reaches every unit and notation, terse output and the circle. The
+// scratch directory also holds this process's lock files (so parallel fuzzing
 // processes do not refuse each other's runs) and an object-name file.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 #include "corvane/driver/program.h"
 #include "corvane/driver/run_state.h"
@@ -39,18 +41,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!f) return 0;
   if (size) std::fwrite(data, 1, size, f);
   std::fclose(f);
+  std::vector<std::string> args = {ScratchDir() + "/corvane"};
+  uint8_t choice = size > 2 ? data[2] : 0;
+  if (choice & 1) args.push_back("-t");
+  if (choice & 2) args.push_back("-d");
+  if (choice & 4) args.push_back("-f");
+  if (choice & 8) args.push_back("-m");
+  if (choice & 16) args.insert(args.end(), {"-n", "47.5", "-e", "8.5", "-r", "60"});
+  args.push_back(in);
+  args.push_back(out);
   corvane::RunState run;
   run.Stdout = devNull;
   run.LockDirectory = ScratchDir();
-  // The input's length picks the switches, so every switch path is fuzzed.
-  std::vector<std::string> args = {ScratchDir() + "/corvane"};
-  switch (size % 4) {
-    case 1: args.insert(args.end(), {"-tdfm"}); break;
-    case 2: args.insert(args.end(), {"-d", "-nN47:30", "-e", "W122:18", "-r500"}); break;
-    case 3: args.insert(args.end(), {"-f", "-m"}); break;
-    default: break;
-  }
-  args.insert(args.end(), {in, out});
   corvane::RunCorvane(run, args);
   return 0;
 }

@@ -1,9 +1,11 @@
-// The bundled Corvane sample: one FS2004 facility file with a name list, a
-// type that no decoder knows, and groups of every decoded type. Each kind
-// adds its groups in a function of its own, so the fuzz seed corpus can also
-// use each kind alone.
+// The bundled Corvane sample: one FS2004 facility file with records of every
+// kind that Corvane decodes. Each kind adds its groups in a function of its
+// own, so the fuzz seed corpus can also use each kind alone.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,9 +14,24 @@
 
 namespace samples {
 
+// A file being put together: the builder, the number of groups added so far
+// (the index of the next group), and changes made once the file is built
+// (record references that need the final offsets).
+struct CorvaneSample {
+  fixture::Fs9Builder file;
+  size_t groups = 0;
+  std::vector<std::function<void(fixture::Bytes&, const fixture::Fs9Builder&)>> patches;
+
+  fixture::Fs9Builder::Group& AddGroup(uint32_t type, uint32_t unknown1 = 0) {
+    ++groups;
+    return file.AddGroup(type, unknown1);
+  }
+  fixture::Bytes Build();
+};
+
 struct CorvaneSampleKind {
   const char* name;
-  void (*add)(fixture::Fs9Builder& file);
+  void (*add)(CorvaneSample& sample);
 };
 
 // Every kind, in the order in which they go into the combined sample.
@@ -22,8 +39,15 @@ const std::vector<CorvaneSampleKind>& CorvaneSampleKinds();
 
 // The combined sample file.
 fixture::Bytes CorvaneSampleFile();
-
-// Each kind alone in a file of its own, named after the kind.
+// One file that holds a single kind.
+fixture::Bytes CorvaneSampleFile(const CorvaneSampleKind& kind);
+// Each kind alone, named, for the seed corpus.
 std::vector<std::pair<std::string, fixture::Bytes>> CorvaneSampleParts();
+
+// VORs (every flag word), ILS records, NDBs, markers, waypoints with routes
+// and terminal waypoints.
+void AddNavaidSamples(CorvaneSample& sample);
+// Boundaries with every point kind, listed by several bands, and geopol lines.
+void AddShapeSamples(CorvaneSample& sample);
 
 }  // namespace samples

@@ -56,16 +56,17 @@ TEST(WalkFile, NoDirectoryEntriesGiveHeaderAndClosingOnly) {
 }
 
 // Five types in an order that is neither ascending nor descending; the
-// layout is fixed by the builder and checked first.
+// layout is fixed by the builder and checked first. The bands of decoded
+// types announce no records, so only the walk's comments are written.
 Bytes SeveralTypes() {
   Fs9Builder b;
-  Fs9Builder::AddBand(b.AddGroup(0x03, 1), 0x11, 1, Bytes(8, 0));
+  Fs9Builder::AddBand(b.AddGroup(0x03, 1), 0x11, 0, Bytes(8, 0));
   Fs9Builder::AddBand(b.AddGroup(0x2C, 2), 0x21, 1, Bytes(4, 0));
-  Fs9Builder::AddBand(b.AddGroup(0x13, 3), 0x31, 2, Bytes(4, 0));
+  Fs9Builder::AddBand(b.AddGroup(0x13, 3), 0x31, 0, Bytes(4, 0));
   Fs9Builder::AddBand(b.AddGroup(0x27, 4), 0x41, 1, fixture::Fs9NameListRecord({}, {}, {}, {}, {}));
   auto& exclusions = b.AddGroup(0x2E, 5);
-  Fs9Builder::AddBand(exclusions, 0x51, 1, Bytes(4, 0));
-  Fs9Builder::AddBand(exclusions, 0x52, 1, Bytes(4, 0));
+  Fs9Builder::AddBand(exclusions, 0x51, 0, Bytes(4, 0));
+  Fs9Builder::AddBand(exclusions, 0x52, 0, Bytes(4, 0));
   Bytes bytes = b.Build();
   EXPECT_EQ(b.tableOffsets, (std::vector<uint32_t>{0x9C, 0xB4, 0xC8, 0xDC, 0x118}));
   EXPECT_EQ(b.bandOffsets, (std::vector<std::vector<uint32_t>>{{0xAC}, {0xC4}, {0xD8}, {0xEC}, {0x138, 0x13C}}));
@@ -75,8 +76,8 @@ Bytes SeveralTypes() {
 const char* const kSeveralTypesComments =
     "<!--\n\tObject type: 0x0000002E\n\toffset: 0x00000118\n\tgroup count: 2\n\tunknown1: 0x00000005\n"
     "\ttable size: 0x00000020\n-->\n"
-    "<!--\n\tLatInfo: 0x00000051, offset: 0x00000138, length: 0x00000004, count: 1\n-->\n"
-    "<!--\n\tLatInfo: 0x00000052, offset: 0x0000013C, length: 0x00000004, count: 1\n-->\n"
+    "<!--\n\tLatInfo: 0x00000051, offset: 0x00000138, length: 0x00000004, count: 0\n-->\n"
+    "<!--\n\tLatInfo: 0x00000052, offset: 0x0000013C, length: 0x00000004, count: 0\n-->\n"
     "<!--\n\tObject type: 0x0000002C\n\toffset: 0x000000B4\n\tgroup count: 1\n\tunknown1: 0x00000002\n"
     "\ttable size: 0x00000010\n-->\n"
     "<!--\n\tLatInfo: 0x00000021, offset: 0x000000C4, length: 0x00000004, count: 1\n-->\n"
@@ -85,10 +86,10 @@ const char* const kSeveralTypesComments =
     "<!--\n\tLatInfo: 0x00000041, offset: 0x000000EC, length: 0x0000002C, count: 1\n-->\n"
     "<!--\n\tObject type: 0x00000013\n\toffset: 0x000000C8\n\tgroup count: 1\n\tunknown1: 0x00000003\n"
     "\ttable size: 0x00000010\n-->\n"
-    "<!--\n\tLatInfo: 0x00000031, offset: 0x000000D8, length: 0x00000004, count: 2\n-->\n"
+    "<!--\n\tLatInfo: 0x00000031, offset: 0x000000D8, length: 0x00000004, count: 0\n-->\n"
     "<!--\n\tObject type: 0x00000003\n\toffset: 0x0000009C\n\tgroup count: 1\n\tunknown1: 0x00000001\n"
     "\ttable size: 0x00000010\n-->\n"
-    "<!--\n\tLatInfo: 0x00000011, offset: 0x000000AC, length: 0x00000008, count: 1\n-->\n";
+    "<!--\n\tLatInfo: 0x00000011, offset: 0x000000AC, length: 0x00000008, count: 0\n-->\n";
 
 TEST(WalkFile, TypesAreWalkedInDescendingOrderWithTheirComments) {
   fixture::TempDir dir;
