@@ -1,7 +1,10 @@
 #include "corvane/decoders/scenery_objects.h"
 
+#include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "corvane/driver/byte_view.h"
 #include "corvane/driver/formatting.h"
@@ -100,6 +103,20 @@ const RoofKind* FindRoofKind(uint16_t code) {
   for (const RoofKind& kind : kRoofKinds)
     if (kind.code == code) return &kind;
   return nullptr;
+}
+
+// A shape element gathered before it is written; what does not fit is cut.
+struct ShapeText {
+  char text[2048];
+  size_t used = 0;
+};
+void Append(ShapeText& shape, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void Append(ShapeText& shape, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  int n = std::vsnprintf(shape.text + shape.used, sizeof shape.text - shape.used, format, args);
+  va_end(args);
+  if (n > 0) shape.used += std::min(static_cast<size_t>(n), sizeof shape.text - 1 - shape.used);
 }
 
 uint32_t BuildingDataNeeded(const ByteView& data) {
@@ -240,17 +257,16 @@ void WriteGenericBuilding(RunState& run, const char* elementName, const ByteView
   WriteFormatted(run, " bottomTexture=\"%d\"\n\t\t\troofTexture=\"%d\" topTexture=\"%d\" windowTexture=\"%d\" >\n",
                  word(roof->bottomTexture), word(roof->roofTexture), word(roof->topTexture),
                  word(roof->windowTexture));
-  std::string text = roof->element;
-  char line[96];
+  // The shape element is gathered in one buffer: at most 25 attribute lines.
+  ShapeText text;
+  Append(text, "%s", roof->element);
   for (size_t i = 0; i < roof->attributeCount; ++i) {
     const ShapeAttribute& a = roof->attributes[i];
     bool last = i + 1 == roof->attributeCount;
-    const char* end = !last || roof->multiSided ? "\n" : " />\n";
-    std::snprintf(line, sizeof line, "\t\t\t\t%s=\"%d\"%s", a.name, word(a.word), end);
-    text += line;
+    Append(text, "\t\t\t\t%s=\"%d\"%s", a.name, word(a.word), !last || roof->multiSided ? "\n" : " />\n");
   }
-  if (roof->multiSided) text += "\t\t\t\ttextureIndexRoofY=\"256\"\n\t\t\t\tsmoothing=\"TRUE\" />\n";
-  WriteText(run, text);
+  if (roof->multiSided) Append(text, "%s", "\t\t\t\ttextureIndexRoofY=\"256\"\n\t\t\t\tsmoothing=\"TRUE\" />\n");
+  WriteText(run, std::string_view(text.text, text.used));
   WriteFormatted(run, "\t\t</%s>\n", elementName);
 }
 

@@ -23,6 +23,7 @@ namespace {
 using fixture::Bytes;
 using fixture::Fs9Placement;
 using fixture::TempDir;
+using objects_test::DirectRun;
 using objects_test::kOneBandRecords;
 using objects_test::MakeOneBandFile;
 using objects_test::RunWithNames;
@@ -231,37 +232,6 @@ TEST(Models, DamagedEntriesAndModelsOutsideTheFile) {
 
 // ---- Taxiway signs --------------------------------------------------------------
 
-// A run of the writer alone on a byte image, with the output in a file.
-class DirectRun {
- public:
-  explicit DirectRun(Bytes bytes) : bytes_(std::move(bytes)) {
-    console_ = open_memstream(&consoleText_, &consoleSize_);
-    run.Stdout = console_;
-    run.File = corvane::ByteView(bytes_.data(), bytes_.size());
-    EXPECT_TRUE(corvane::OpenOutput(run, dir_.file("out.xml")));
-  }
-  ~DirectRun() {
-    std::fclose(console_);
-    std::free(consoleText_);
-  }
-  std::string Xml() {
-    corvane::CloseOutput(run);
-    return fixture::ReadFile(dir_.file("out.xml"));
-  }
-  std::string Console() {
-    std::fflush(console_);
-    return std::string(consoleText_, consoleSize_);
-  }
-  corvane::RunState run;
-
- private:
-  TempDir dir_;
-  Bytes bytes_;
-  FILE* console_;
-  char* consoleText_ = nullptr;
-  size_t consoleSize_ = 0;
-};
-
 Fs9Placement SignReference() {
   Fs9Placement p;
   p.latitude = (1 << 27) + (1 << 21);   // 44.296875
@@ -324,6 +294,7 @@ TEST(TaxiwaySigns, EachSignWithItsPositionLabelAndTheNextAtAnEvenOffset) {
     for (const Case& c : cases) {
       SCOPED_TRACE(c.name);
       DirectRun d(file);
+      ASSERT_TRUE(d.opened());
       d.run.Settings.terseOutput = c.terse;
       d.run.Settings.degreesMinutes = c.degreesMinutes;
       corvane::WriteTaxiwaySigns(d.run, lead);
@@ -374,6 +345,7 @@ TEST(TaxiwaySigns, DamagedRecordsAndSigns) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     DirectRun d(c.bytes);
+    ASSERT_TRUE(d.opened());
     d.run.Settings.terseOutput = true;
     corvane::WriteTaxiwaySigns(d.run, 0);
     std::string xml = d.Xml();

@@ -5,9 +5,15 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "corvane/driver/byte_view.h"
+#include "corvane/driver/output.h"
+#include "corvane/driver/run_state.h"
+#include "corvane/driver/sorted_table.h"
 #include "tests/support/byte_builder.h"
 #include "tests/support/corvane_runner.h"
 #include "tests/support/fs9_builder.h"
@@ -84,5 +90,45 @@ inline std::string ConsoleWith(const ObjectRun& r, const std::string& middle) {
   return "Corvane version 1.7 / WIN32\nAnalyzing " + r.in + "...\n" + middle + "Done!\nOutput saved as " + r.xml +
          "\n";
 }
+
+// A decoder or writer run alone on a byte image: the output goes to a file
+// of a fresh directory, the console to memory.
+class DirectRun {
+ public:
+  explicit DirectRun(fixture::Bytes bytes) : bytes_(std::move(bytes)) {
+    console_ = open_memstream(&consoleText_, &consoleSize_);
+    run.Stdout = console_;
+    run.File = corvane::ByteView(bytes_.data(), bytes_.size());
+    corvane::Create(run.ObjectNameTable, true, 1);
+    opened_ = corvane::OpenOutput(run, dir_.file("out.xml"));
+  }
+  ~DirectRun() {
+    std::fclose(console_);
+    std::free(consoleText_);
+  }
+  DirectRun(const DirectRun&) = delete;
+  DirectRun& operator=(const DirectRun&) = delete;
+
+  bool opened() const { return opened_; }
+  // Closes the output and returns the file's text.
+  std::string Xml() {
+    corvane::CloseOutput(run);
+    return fixture::ReadFile(dir_.file("out.xml"));
+  }
+  std::string Console() {
+    std::fflush(console_);
+    return std::string(consoleText_ ? consoleText_ : "", consoleSize_);
+  }
+
+  corvane::RunState run;
+
+ private:
+  fixture::TempDir dir_;
+  fixture::Bytes bytes_;
+  FILE* console_ = nullptr;
+  char* consoleText_ = nullptr;
+  size_t consoleSize_ = 0;
+  bool opened_ = false;
+};
 
 }  // namespace objects_test

@@ -21,6 +21,7 @@ namespace {
 using fixture::Bytes;
 using fixture::Fs9Placement;
 using fixture::TempDir;
+using objects_test::DirectRun;
 using objects_test::kOneBandRecords;
 using objects_test::MakeOneBandFile;
 using objects_test::RunWithNames;
@@ -468,38 +469,6 @@ TEST(SceneryObjects, HeadValuesWithoutAWordAndComplexityClamped) {
 
 // ---- The circle and the gathered taxiway signs ------------------------------
 
-// A run of the decoder alone on a byte image, with the output in a file.
-class DirectRun {
- public:
-  explicit DirectRun(Bytes bytes) : bytes_(std::move(bytes)) {
-    console_ = open_memstream(&consoleText_, &consoleSize_);
-    run.Stdout = console_;
-    run.File = corvane::ByteView(bytes_.data(), bytes_.size());
-    corvane::Create(run.ObjectNameTable, true, 1);
-    EXPECT_TRUE(corvane::OpenOutput(run, dir_.file("out.xml")));
-  }
-  ~DirectRun() {
-    std::fclose(console_);
-    std::free(consoleText_);
-  }
-  std::string Xml() {
-    corvane::CloseOutput(run);
-    return fixture::ReadFile(dir_.file("out.xml"));
-  }
-  std::string Console() {
-    std::fflush(console_);
-    return std::string(consoleText_, consoleSize_);
-  }
-  corvane::RunState run;
-
- private:
-  TempDir dir_;
-  Bytes bytes_;
-  FILE* console_;
-  char* consoleText_ = nullptr;
-  size_t consoleSize_ = 0;
-};
-
 TEST(SceneryObjects, CircleSkipsObjectsOutsideAndGathersSignsInside) {
   Fs9Placement far = Place();
   far.latitude += 1 << 22;  // 1.40625 degrees further south
@@ -512,6 +481,7 @@ TEST(SceneryObjects, CircleSkipsObjectsOutsideAndGathersSignsInside) {
   uint32_t effectAt = signsAt + static_cast<uint32_t>(signs.size() + 48);
 
   DirectRun d(records);
+  ASSERT_TRUE(d.opened());
   d.run.Settings.terseOutput = true;
   d.run.Settings.partialDecoding = true;
   d.run.Settings.centreLatitude = 44.3;
