@@ -410,8 +410,22 @@ void DecodeSceneryObjects(RunState& run, uint32_t /*count*/, uint32_t offset, ui
     uint16_t kind = record.u16(0);
     double latitude = DecodeLatitude(record.i32(8));
     double longitude = DecodeLongitude(record.i32(4));
+    ByteView data = record.tail(kSceneryHeadSize);
+    ByteView following = band->tail(at + kSceneryHeadSize);
+    size_t advance = size;
+    if (kind == kLibraryObject && data.size >= kLibraryDataSize) {
+      // The attached block belongs to the object: it is passed over with it,
+      // also when the object lies outside the circle.
+      LibraryLayout layout = MeasureLibraryObject(following);
+      advance = size + static_cast<size_t>(layout.covered) - kLibraryDataSize;
+      if (layout.damaged || !band->has(at, advance)) {
+        ReportDamage(run, layout.damaged ? layout.damaged : "attached object",
+                     layout.damaged ? layout.damageOffset : following.fileOffset + kLibraryDataSize);
+        return;
+      }
+    }
     if (OutsideCircle(run.Settings, latitude, longitude)) {
-      at += size;
+      at += advance;
       continue;
     }
     if (kind == kTaxiwaySigns) {
@@ -419,21 +433,10 @@ void DecodeSceneryObjects(RunState& run, uint32_t /*count*/, uint32_t offset, ui
       at += size;
       continue;
     }
-    ByteView data = record.tail(kSceneryHeadSize);
     if (const char* what = ShortKindData(kind, data)) {
       ReportDamage(run, what, recordOffset);
       at += size;
       continue;
-    }
-    ByteView following = band->tail(at + kSceneryHeadSize);
-    size_t advance = size;
-    if (kind == kLibraryObject) {
-      LibraryLayout layout = MeasureLibraryObject(following);
-      if (layout.damaged || !band->has(at, size + static_cast<size_t>(layout.covered) - kLibraryDataSize)) {
-        ReportDamage(run, layout.damaged ? layout.damaged : "attached object",
-                     layout.damaged ? layout.damageOffset : following.fileOffset + kLibraryDataSize);
-        return;
-      }
     }
 
     if (!run.Settings.terseOutput) WriteOffsetComment(run, "SceneryObject", static_cast<uint32_t>(recordOffset));
@@ -450,8 +453,9 @@ void DecodeSceneryObjects(RunState& run, uint32_t /*count*/, uint32_t offset, ui
     switch (kind) {
       case kGenericBuilding: WriteGenericBuilding(run, element, data); break;
       case kLibraryObject: {
+        // The walk goes on after the attached block, if there is one.
         uint32_t covered = WriteLibraryObject(run, element, data, following);
-        if (covered > kLibraryDataSize) advance = size + static_cast<size_t>(covered) - kLibraryDataSize;
+        advance = covered > kLibraryDataSize ? size + static_cast<size_t>(covered) - kLibraryDataSize : size;
         break;
       }
       case kWindsock: WriteWindsock(run, element, data); break;

@@ -475,10 +475,11 @@ TEST(SceneryObjects, CircleSkipsObjectsOutsideAndGathersSignsInside) {
   Bytes signs = fixture::Fs9TaxiwaySigns(Place(), {{0, 0, 0, 1, 1, "A"}});
   Bytes farSigns = fixture::Fs9TaxiwaySigns(far, {{0, 0, 0, 1, 1, "B"}});
   Bytes records = Join({WindsockRecord(), fixture::Fs9Windsock(far, 1, 1, 0, 0, 0), farSigns, signs,
-                        fixture::Fs9LibraryObject(far, kUnnamedId, 1), EffectRecord()});
+                        fixture::Fs9LibraryObject(far, kUnnamedId, 1),
+                        fixture::Fs9AttachedBeacon(0, 0, 0, 245, "skipped with its object"), EffectRecord()});
   uint32_t windsockAt = 0;
   uint32_t signsAt = static_cast<uint32_t>(WindsockRecord().size() * 2 + farSigns.size());
-  uint32_t effectAt = signsAt + static_cast<uint32_t>(signs.size() + 48);
+  uint32_t effectAt = signsAt + static_cast<uint32_t>(signs.size() + 48 + 56);
 
   DirectRun d(records);
   ASSERT_TRUE(d.opened());
@@ -506,7 +507,15 @@ TEST(SceneryObjects, CircleFromTheCommandLine) {
   EXPECT_EQ(r.result.xml, WholeXml(Object(kOneBandRecords + 48, kWindsock, {true})));
   // Without the circle both are written.
   auto all = RunWithNames(dir, file.bytes, kNoNames, {"-t"});
-  EXPECT_NE(all.result.xml.find("poleHeight=\"1.00\""), std::string::npos);
+  EXPECT_EQ(all.result.xml,
+            WholeXml("\t<SceneryObject lat=\"44.296875\" lon=\"63.750000\" alt=\"12.50\"\n"
+                     "\t\taltitudeIsAgl=\"TRUE\" pitch=\"90.00\" bank=\"180.00\" heading=\"45.00\"\n"
+                     "\t\timageComplexity=\"DENSE\">\n"
+                     "\t\t<Windsock poleHeight=\"1.00\" sockLength=\"1.00\" lighted=\"FALSE\">\n"
+                     "\t\t\t<PoleColor red=\"0\" blue=\"0\" green=\"0\" />\n"
+                     "\t\t\t<SockColor red=\"0\" blue=\"0\" green=\"0\" />\n"
+                     "\t\t</Windsock>\n" +
+                     kTail + Object(kOneBandRecords + 48, kWindsock, {true})));
 }
 
 // ---- Damaged records ----------------------------------------------------------
