@@ -473,10 +473,13 @@ TEST(SceneryObjects, CircleSkipsObjectsOutsideAndGathersSignsInside) {
   Fs9Placement far = Place();
   far.latitude += 1 << 22;  // 1.40625 degrees further south
   Bytes signs = fixture::Fs9TaxiwaySigns(Place(), {{0, 0, 0, 1, 1, "A"}});
+  // Read as a record, this block would have size 0 and end the walk.
+  Bytes farBeacon = fixture::Fs9AttachedBeacon(0, 0, 0, 245, "skipped with its object");
+  fixture::Put32(farBeacon, 2, 0);
   Bytes farSigns = fixture::Fs9TaxiwaySigns(far, {{0, 0, 0, 1, 1, "B"}});
   Bytes records = Join({WindsockRecord(), fixture::Fs9Windsock(far, 1, 1, 0, 0, 0), farSigns, signs,
                         fixture::Fs9LibraryObject(far, kUnnamedId, 1),
-                        fixture::Fs9AttachedBeacon(0, 0, 0, 245, "skipped with its object"), EffectRecord()});
+                        farBeacon, EffectRecord()});
   uint32_t windsockAt = 0;
   uint32_t signsAt = static_cast<uint32_t>(WindsockRecord().size() * 2 + farSigns.size());
   uint32_t effectAt = signsAt + static_cast<uint32_t>(signs.size() + 48 + 56);
