@@ -1,7 +1,8 @@
 #include "corvane/decoders/scenery_objects.h"
 
 #include <algorithm>
-#include <cstdarg>
+#include <charconv>
+#include <cstring>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -14,9 +15,6 @@
 namespace corvane {
 
 namespace {
-
-// Pitch, bank and heading words: a full circle is 65536.
-constexpr double kAngleUnit = 360.0 / 65536.0;
 
 const char* const kImageComplexityWords[] = {"VERY_SPARSE", "SPARSE",     "NORMAL",
                                              "DENSE",       "VERY_DENSE", "EXTREMELY_DENSE"};
@@ -105,19 +103,24 @@ const RoofKind* FindRoofKind(uint16_t code) {
   return nullptr;
 }
 
-// A shape element gathered before it is written; what does not fit is cut.
+// A shape element gathered before it is written: fixed texts and unsigned
+// 16-bit values, so no formatting is needed. The buffer holds the longest
+// shape (25 attribute lines) with room to spare; what would not fit is cut.
 struct ShapeText {
   char text[2048];
   size_t used = 0;
+
+  void Add(std::string_view piece) {
+    size_t n = std::min(piece.size(), sizeof text - used);
+    std::memcpy(text + used, piece.data(), n);
+    used += n;
+  }
+  void AddNumber(uint16_t value) {
+    char digits[8];
+    auto result = std::to_chars(digits, digits + sizeof digits, value);
+    Add(std::string_view(digits, static_cast<size_t>(result.ptr - digits)));
+  }
 };
-void Append(ShapeText& shape, const char* format, ...) __attribute__((format(printf, 2, 3)));
-void Append(ShapeText& shape, const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  int n = std::vsnprintf(shape.text + shape.used, sizeof shape.text - shape.used, format, args);
-  va_end(args);
-  if (n > 0) shape.used += std::min(static_cast<size_t>(n), sizeof shape.text - 1 - shape.used);
-}
 
 uint32_t BuildingDataNeeded(const ByteView& data) {
   const RoofKind* roof = FindRoofKind(data.u16(8));
@@ -239,7 +242,34 @@ void DumpUnknownObject(RunState& run, uint16_t kind, const ByteView& data) {
   WriteText(run, text);
 }
 
-double Angle(uint16_t word) { return word * kAngleUnit; }
+}  // namespace
+
+const char* FormatAngleWord(uint16_t word, char* buffer) {
+  // word x 360 / 65536 = word x 4500 / 8192 hundredths, an exact binary
+  // fraction: rounded to the nearest, a tie to the even neighbour, as printf
+  // rounds the exact value.
+  uint32_t scaled = static_cast<uint32_t>(word) * 4500u;
+  uint32_t hundredths = scaled >> 13;
+  uint32_t rest = scaled & 8191u;
+  if (rest > 4096 || (rest == 4096 && (hundredths & 1))) ++hundredths;
+  uint32_t whole = hundredths / 100;
+  uint32_t fraction = hundredths % 100;
+  char* p = buffer;
+  char digits[4];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + whole % 10);
+    whole /= 10;
+  } while (whole > 0);
+  while (n > 0) *p++ = digits[--n];
+  *p++ = '.';
+  *p++ = static_cast<char>('0' + fraction / 10);
+  *p++ = static_cast<char>('0' + fraction % 10);
+  *p = '\0';
+  return buffer;
+}
+
+namespace {
 
 }  // namespace
 
@@ -259,13 +289,18 @@ void WriteGenericBuilding(RunState& run, const char* elementName, const ByteView
                  word(roof->windowTexture));
   // The shape element is gathered in one buffer: at most 25 attribute lines.
   ShapeText text;
-  Append(text, "%s", roof->element);
+  text.Add(roof->element);
   for (size_t i = 0; i < roof->attributeCount; ++i) {
     const ShapeAttribute& a = roof->attributes[i];
     bool last = i + 1 == roof->attributeCount;
-    Append(text, "\t\t\t\t%s=\"%d\"%s", a.name, word(a.word), !last || roof->multiSided ? "\n" : " />\n");
+    // "\t\t\t\t<name>=\"<value>\"", then a line end or the closing " />".
+    text.Add("\t\t\t\t");
+    text.Add(a.name);
+    text.Add("=\"");
+    text.AddNumber(data.u16(kBuildingWordsOffset + 2u * a.word));
+    text.Add(!last || roof->multiSided ? "\"\n" : "\" />\n");
   }
-  if (roof->multiSided) Append(text, "%s", "\t\t\t\ttextureIndexRoofY=\"256\"\n\t\t\t\tsmoothing=\"TRUE\" />\n");
+  if (roof->multiSided) text.Add("\t\t\t\ttextureIndexRoofY=\"256\"\n\t\t\t\tsmoothing=\"TRUE\" />\n");
   WriteText(run, std::string_view(text.text, text.used));
   WriteFormatted(run, "\t\t</%s>\n", elementName);
 }
@@ -297,11 +332,13 @@ uint32_t WriteLibraryObject(RunState& run, const char* elementName, const ByteVi
   WriteText(run, "\t\t\t<AttachedObject attachpointName=");
   WriteQuoted(run, following.sub(0, layout.covered).value_or(following).text(kAttachNameOffset));
   BeaconWords beacon = Beacon(following.u8(48));
+  char pitch[kAngleTextSize], bank[kAngleTextSize], heading[kAngleTextSize];
   WriteFormatted(run,
-                 "\n\t\t\t\tpitch=\"%0.2lf\" bank=\"%0.2lf\" heading=\"%0.2lf\">\n"
+                 "\n\t\t\t\tpitch=\"%s\" bank=\"%s\" heading=\"%s\">\n"
                  "\t\t\t\t<Beacon type=\"%s\" baseType=\"%s\" />\n"
                  "\t\t\t</AttachedObject>\n",
-                 Angle(following.u16(30)), Angle(following.u16(32)), Angle(following.u16(34)), beacon.type,
+                 FormatAngleWord(following.u16(30), pitch), FormatAngleWord(following.u16(32), bank),
+                 FormatAngleWord(following.u16(34), heading), beacon.type,
                  beacon.baseType);
   return layout.covered;
 }
@@ -441,13 +478,15 @@ void DecodeSceneryObjects(RunState& run, uint32_t /*count*/, uint32_t offset, ui
 
     if (!run.Settings.terseOutput) WriteOffsetComment(run, "SceneryObject", static_cast<uint32_t>(recordOffset));
     uint32_t complexity = record.u32(24);
+    char pitch[kAngleTextSize], bank[kAngleTextSize], heading[kAngleTextSize];
     WriteFormatted(run,
                    "\t<SceneryObject lat=\"%s\" lon=\"%s\" alt=%s\n"
-                   "\t\taltitudeIsAgl=\"%s\" pitch=\"%0.2lf\" bank=\"%0.2lf\" heading=\"%0.2lf\"\n"
+                   "\t\taltitudeIsAgl=\"%s\" pitch=\"%s\" bank=\"%s\" heading=\"%s\"\n"
                    "\t\timageComplexity=\"%s\">\n",
                    FormatCoordinate(run.Settings, latitude, lat), FormatCoordinate(run.Settings, longitude, lon),
                    FormatAltitude(run.Settings, record.i32(12), alt), Keyword(BooleanWords, record.u16(16)),
-                   Angle(record.u16(18)), Angle(record.u16(20)), Angle(record.u16(22)),
+                   FormatAngleWord(record.u16(18), pitch), FormatAngleWord(record.u16(20), bank),
+                   FormatAngleWord(record.u16(22), heading),
                    kImageComplexityWords[complexity > 5 ? 0 : complexity]);
     const char* element = ElementName(kind);
     switch (kind) {

@@ -4,6 +4,7 @@
 // the fuel decoding of a services word, shared with the airports.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace corvane {
@@ -43,6 +44,11 @@ void WriteTrigger(RunState& run, const char* elementName, const ByteView& data);
 // from the data start: 20, or L + 28 with an attached block of length L.
 uint32_t WriteLibraryObject(RunState& run, const char* elementName, const ByteView& data,
                             const ByteView& following);
+
+// An angle word (65536 a full circle) in degrees as "%0.2lf" writes it:
+// "0.00" to "359.99". `buffer` holds at least kAngleTextSize bytes.
+inline constexpr size_t kAngleTextSize = 8;
+const char* FormatAngleWord(uint16_t word, char* buffer);
 
 // The 32 lower-case hexadecimal digits of the 128-bit object identifier at
 // the start of `identifier` (four 32-bit words), the key of the object-name

@@ -446,6 +446,16 @@ TEST(Fuel, DecodeFuelTakesTheFirstSetFieldOfTheGroup) {
   }
 }
 
+TEST(SceneryObjects, AngleWordsAreWrittenAsPrintfRoundsThem) {
+  // Every word, ties included (word 8192 x k lands on .xx5 exactly for some k).
+  char fast[corvane::kAngleTextSize];
+  char slow[32];
+  for (uint32_t w = 0; w <= 0xFFFF; ++w) {
+    std::snprintf(slow, sizeof slow, "%0.2lf", w * 360.0 / 65536.0);
+    ASSERT_STREQ(corvane::FormatAngleWord(static_cast<uint16_t>(w), fast), slow) << "word " << w;
+  }
+}
+
 // ---- Values outside the keyword rows ----------------------------------------
 
 TEST(SceneryObjects, HeadValuesWithoutAWordAndComplexityClamped) {
