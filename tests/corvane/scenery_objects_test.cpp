@@ -394,6 +394,17 @@ TEST(Effects, ParametersOnlyWhenTheDataIsLongerThan81Bytes) {
   }
 }
 
+TEST(Effects, ANameThatFillsItsFieldIsKeptWhole) {
+  std::string name(80, 'n');
+  auto file = MakeOneBandFile(kSceneryType, 1, fixture::Fs9Effect(Place(), name, {'p', 0}));
+  TempDir dir;
+  auto r = RunWithNames(dir, file.bytes, kNoNames, {"-t"});
+  EXPECT_EQ(r.result.xml, WholeXml(Object(kOneBandRecords,
+                                          "\t\t<Effect\n\t\t\teffectName=\"" + name +
+                                              "\"\n\t\t\teffectParams=\"p\" />\n",
+                                          {true})));
+}
+
 TEST(Triggers, RefuelAndWeatherVariants) {
   struct Case {
     const char* name;
