@@ -197,7 +197,8 @@ uint64_t TriggerDataNeeded(const ByteView& data) {
   return kVerticesOffset + (n > 0 ? static_cast<uint64_t>(n) * kVertexSize : 0);
 }
 
-// The name of a kind's data in a report, and whether its data holds its fields.
+// The report name of a record whose data is too short for its kind's fields,
+// or nullptr when they fit.
 const char* ShortKindData(uint16_t kind, const ByteView& data) {
   switch (kind) {
     case kGenericBuilding:
