@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -22,7 +23,10 @@ const std::string& ScratchDir() {
     std::string pattern = std::string(base) + "/corvane-fuzz-XXXXXX";
     if (!mkdtemp(pattern.data())) std::abort();
     if (FILE* names = std::fopen((pattern + "/objfile.txt").c_str(), "wb")) {
-      std::fputs("; names for the fuzz runs\r\n0a1b2c3d4e5f60718293a4b5c6d7e8f9, Hangar_Small\r\n", names);
+      std::fputs("; names for the sample's identifiers\r\n"
+                 "0a1b2c3d4e5f60718293a4b5c6d7e8f9, hangar--small\r\n"
+                 "00c0ffee00000001deadbeef00000002, tower&co\n",
+                 names);
       std::fclose(names);
     }
     return pattern;
@@ -54,5 +58,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   run.Stdout = devNull;
   run.LockDirectory = ScratchDir();
   corvane::RunCorvane(run, args);
+  // Model files are named after identifiers from the input: remove them, so
+  // the scratch directory does not fill up over millions of runs.
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(ScratchDir(), error))
+    if (entry.path().extension() == ".mdl") std::filesystem::remove_all(entry.path(), error);
   return 0;
 }

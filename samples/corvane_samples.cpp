@@ -36,6 +36,9 @@ const std::vector<CorvaneSampleKind>& CorvaneSampleKinds() {
       {"name_list", AddNameList},
       {"unlisted_type", AddUnlistedType},
       {"navaids", AddNavaidSamples},
+      {"scenery_objects", AddSceneryObjectSamples},
+      {"exclusions", AddExclusionSamples},
+      {"models", AddModelSamples},
       {"shapes", AddShapeSamples},
   };
   return kinds;

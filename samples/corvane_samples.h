@@ -49,5 +49,12 @@ std::vector<std::pair<std::string, fixture::Bytes>> CorvaneSampleParts();
 void AddNavaidSamples(CorvaneSample& sample);
 // Boundaries with every point kind, listed by several bands, and geopol lines.
 void AddShapeSamples(CorvaneSample& sample);
+// Scenery objects of every kind and roof kind, a library object with an
+// attached beacon, a taxiway-sign record, an object of an unknown kind.
+void AddSceneryObjectSamples(CorvaneSample& sample);
+// Exclusion rectangles with both kinds of flag word.
+void AddExclusionSamples(CorvaneSample& sample);
+// Two models, one of them named in the fuzz target's "objfile.txt".
+void AddModelSamples(CorvaneSample& sample);
 
 }  // namespace samples

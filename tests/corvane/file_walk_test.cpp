@@ -57,14 +57,15 @@ TEST(WalkFile, NoDirectoryEntriesGiveHeaderAndClosingOnly) {
 
 // Five types in an order that is neither ascending nor descending; the
 // layout is fixed by the builder and checked first. The bands of decoded
-// types announce no records, so only the walk's comments are written.
+// types announce no records and 0x2D has no decoder, so only the walk's
+// comments are written.
 Bytes SeveralTypes() {
   Fs9Builder b;
   Fs9Builder::AddBand(b.AddGroup(0x03, 1), 0x11, 0, Bytes(8, 0));
   Fs9Builder::AddBand(b.AddGroup(0x2C, 2), 0x21, 1, Bytes(4, 0));
   Fs9Builder::AddBand(b.AddGroup(0x13, 3), 0x31, 0, Bytes(4, 0));
   Fs9Builder::AddBand(b.AddGroup(0x27, 4), 0x41, 1, fixture::Fs9NameListRecord({}, {}, {}, {}, {}));
-  auto& exclusions = b.AddGroup(0x2E, 5);
+  auto& exclusions = b.AddGroup(0x2D, 5);
   Fs9Builder::AddBand(exclusions, 0x51, 0, Bytes(4, 0));
   Fs9Builder::AddBand(exclusions, 0x52, 0, Bytes(4, 0));
   Bytes bytes = b.Build();
@@ -74,7 +75,7 @@ Bytes SeveralTypes() {
 }
 
 const char* const kSeveralTypesComments =
-    "<!--\n\tObject type: 0x0000002E\n\toffset: 0x00000118\n\tgroup count: 2\n\tunknown1: 0x00000005\n"
+    "<!--\n\tObject type: 0x0000002D\n\toffset: 0x00000118\n\tgroup count: 2\n\tunknown1: 0x00000005\n"
     "\ttable size: 0x00000020\n-->\n"
     "<!--\n\tLatInfo: 0x00000051, offset: 0x00000138, length: 0x00000004, count: 0\n-->\n"
     "<!--\n\tLatInfo: 0x00000052, offset: 0x0000013C, length: 0x00000004, count: 0\n-->\n"
