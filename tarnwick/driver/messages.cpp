@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "tarnwick/driver/format.h"
 #include "tarnwick/driver/run_state.h"
 
 namespace tarnwick {
@@ -75,23 +76,13 @@ void WriteMessage(RunState& run, int number, std::string_view suffix) {
 }
 
 void ShowAlert(RunState& run, const char* format, ...) {
-  char small[512];
+  std::string line = "Tarnwick: ";
   va_list args;
   va_start(args, format);
-  va_list again;
-  va_copy(again, args);
-  int n = std::vsnprintf(small, sizeof small, format, args);
+  AppendFormattedV(line, format, args);
   va_end(args);
-  std::string text;
-  if (n >= 0 && static_cast<size_t>(n) < sizeof small) {
-    text.assign(small, static_cast<size_t>(n));
-  } else if (n >= 0) {
-    text.resize(static_cast<size_t>(n) + 1);
-    std::vsnprintf(text.data(), text.size(), format, again);
-    text.resize(static_cast<size_t>(n));
-  }
-  va_end(again);
-  std::fprintf(run.Stderr, "Tarnwick: %s\n", text.c_str());
+  line.push_back('\n');
+  std::fwrite(line.data(), 1, line.size(), run.Stderr);
   std::fflush(run.Stderr);
 }
 
