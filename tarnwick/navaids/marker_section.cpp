@@ -1,7 +1,7 @@
 #include "tarnwick/navaids/marker_section.h"
 
 #include <string>
-#include <string_view>
+#include <iterator>
 
 #include "tarnwick/codecs/codecs.h"
 #include "tarnwick/driver/messages.h"
@@ -15,25 +15,24 @@ using R = MarkerRecord;
 
 namespace {
 
-std::string_view MarkerTypeKeyword(uint8_t type) {
-  static constexpr std::string_view kNames[] = {"INNER", "MIDDLE", "OUTER", "BACKCOURSE"};
-  return type < std::size(kNames) ? kNames[type] : std::string_view("");
+const char* MarkerTypeKeyword(uint8_t type) {
+  static const char* const kNames[] = {"INNER", "MIDDLE", "OUTER", "BACKCOURSE"};
+  return type < std::size(kNames) ? kNames[type] : "";
 }
 
 // The ident line only for a non-empty ident. With a region the element is
 // closed by "/>" alone at column 0 and a blank line; without one by "  />".
 void WriteMarker(XmlFile& out, const ByteView& record) {
-  std::string_view type = MarkerTypeKeyword(record.u8(R::kType));
+  const char* type = MarkerTypeKeyword(record.u8(R::kType));
   WriteFormatted(out,
                  "<Marker\n"
                  "  lat=\"%s\"\n"
                  "  lon=\"%s\"\n"
                  "  alt=\"%.4fM\"\n"
-                 "  type=\"%.*s\"\n"
+                 "  type=\"%s\"\n"
                  "  heading=\"%.1f\"\n",
                  FormatLatitude(record.u32(R::kLatitude)).c_str(), FormatLongitude(record.u32(R::kLongitude)).c_str(),
-                 record.i32(R::kAltitude) * kMillimetresToMetres, static_cast<int>(type.size()), type.data(),
-                 record.u8(R::kHeading) * kAngle8ToDegrees);
+                 record.i32(R::kAltitude) * kMillimetresToMetres, type, record.u8(R::kHeading) * kAngle8ToDegrees);
   std::string ident = DecodeIdent(record.u32(R::kIdent));
   if (!ident.empty()) WriteFormatted(out, "  ident=\"%s\"\n", ident.c_str());
   std::string region = DecodeRegion(record.u16(R::kRegion) & R::kRegionMask);

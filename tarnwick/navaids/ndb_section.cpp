@@ -1,7 +1,7 @@
 #include "tarnwick/navaids/ndb_section.h"
 
 #include <memory>
-#include <string_view>
+#include <iterator>
 
 #include "tarnwick/codecs/codecs.h"
 #include "tarnwick/driver/messages.h"
@@ -16,10 +16,10 @@ using R = NdbRecord;
 
 namespace {
 
-// Keywords of the NDB types 0 to 3; other types have none.
-std::string_view NdbTypeKeyword(uint16_t type) {
-  static constexpr std::string_view kNames[] = {"COMPASS_POINT", "MH", "H", "HH"};
-  return type < std::size(kNames) ? kNames[type] : std::string_view("");
+// Keywords of the NDB types 0 to 3; other types have the empty text.
+const char* NdbTypeKeyword(uint16_t type) {
+  static const char* const kNames[] = {"COMPASS_POINT", "MH", "H", "HH"};
+  return type < std::size(kNames) ? kNames[type] : "";
 }
 
 // The name of an NDB record: its last name subrecord, or the empty text.
@@ -67,13 +67,13 @@ void NdbSection::DisassembleSubsection(uint32_t, uint32_t count, uint32_t offset
 
 void NdbSection::WriteNdb(const ByteView& record) {
   currentName = ReadNdbName(run, record);
-  std::string_view type = NdbTypeKeyword(record.u16(R::kType));
+  const char* type = NdbTypeKeyword(record.u16(R::kType));
   WriteFormatted(run.XmlOut,
                  "<Ndb\n"
                  "  lat=\"%s\"\n"
                  "  lon=\"%s\"\n"
                  "  alt=\"%.4fM\"\n"
-                 "  type=\"%.*s\"\n"
+                 "  type=\"%s\"\n"
                  "  frequency=\"%.3f\"\n"
                  "  range=\"%.1fN\"\n"
                  "  magvar=\"%.2f\"\n"
@@ -82,8 +82,8 @@ void NdbSection::WriteNdb(const ByteView& record) {
                  "  name=\"%s\">\n"
                  "</Ndb>\n\n",
                  FormatLatitude(record.u32(R::kLatitude)).c_str(), FormatLongitude(record.u32(R::kLongitude)).c_str(),
-                 record.i32(R::kAltitude) * kMillimetresToMetres, static_cast<int>(type.size()), type.data(),
-                 record.u32(R::kFrequency) * kHertzToKilohertz, record.f32(R::kRange) * kMetresToNauticalMiles,
+                 record.i32(R::kAltitude) * kMillimetresToMetres, type, record.u32(R::kFrequency) * kHertzToKilohertz,
+                 record.f32(R::kRange) * kMetresToNauticalMiles,
                  static_cast<double>(record.f32(R::kMagvar)), DecodeRegion(record.u32(R::kRegion) & R::kRegionMask).c_str(),
                  DecodeIdent(record.u32(R::kIdent)).c_str(), EscapeAttribute(currentName).c_str());
 }
@@ -91,15 +91,15 @@ void NdbSection::WriteNdb(const ByteView& record) {
 void WriteAirportNdb(RunState& run, NdbEntry& entry) {
   const ByteView& record = entry.Record;
   entry.Name = ReadNdbName(run, record);
-  std::string_view type = NdbTypeKeyword(record.u16(R::kType));
+  const char* type = NdbTypeKeyword(record.u16(R::kType));
   // An unknown type keeps the two blanks of the top-level form.
-  const char* typeIndent = type.empty() ? "  " : "    ";
+  const char* typeIndent = *type == '\0' ? "  " : "    ";
   WriteFormatted(run.XmlOut,
                  "  <Ndb\n"
                  "    lat=\"%s\"\n"
                  "    lon=\"%s\"\n"
                  "    alt=\"%.2fM\"\n"
-                 "%stype=\"%.*s\"\n"
+                 "%stype=\"%s\"\n"
                  "    frequency=\"%.3f\"\n"
                  "    range=\"%.1fN\"\n"
                  "    magvar=\"%.2f\"\n"
@@ -107,8 +107,8 @@ void WriteAirportNdb(RunState& run, NdbEntry& entry) {
                  "    ident=\"%s\"\n"
                  "    name=\"%s\"/>\n\n",
                  FormatLatitude(record.u32(R::kLatitude)).c_str(), FormatLongitude(record.u32(R::kLongitude)).c_str(),
-                 record.i32(R::kAltitude) * kMillimetresToMetres, typeIndent, static_cast<int>(type.size()),
-                 type.data(), record.u32(R::kFrequency) * kHertzToKilohertz,
+                 record.i32(R::kAltitude) * kMillimetresToMetres, typeIndent, type,
+                 record.u32(R::kFrequency) * kHertzToKilohertz,
                  record.f32(R::kRange) * kMetresToNauticalMiles, static_cast<double>(record.f32(R::kMagvar)),
                  DecodeRegion(record.u32(R::kRegion) & R::kRegionMask).c_str(),
                  DecodeIdent(record.u32(R::kIdent)).c_str(), EscapeAttribute(entry.Name).c_str());

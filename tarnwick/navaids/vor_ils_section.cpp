@@ -13,17 +13,30 @@ namespace tarnwick {
 
 using R = VorIlsRecord;
 
-std::string_view VorTypeName(RunState& run, uint32_t type) {
+namespace {
+
+// The keyword of a VOR type, or null for a type without one. A plain C text,
+// so that the element's one format call stays on the formatter's fast path.
+const char* VorTypeKeyword(uint32_t type) {
   switch (type) {
     case 1: return "TERMINAL";
     case 2: return "LOW";
     case 3: return "HIGH";
     case 5: return "VOT";
-    default: break;
+    default: return nullptr;
   }
+}
+
+const char* VorTypeText(RunState& run, uint32_t type) {
+  const char* keyword = VorTypeKeyword(type);
+  if (keyword) return keyword;
   ShowAlert(run, "Error: unknown VOR Type");
   return "";
 }
+
+}  // namespace
+
+std::string_view VorTypeName(RunState& run, uint32_t type) { return VorTypeText(run, type); }
 
 // Walks the records of one subsection. Both passes walk the same way and
 // check the same things, so a damaged record ends the walk in both; damage is
@@ -86,14 +99,14 @@ void VorIlsSection::WriteVor(const ByteView& record) {
   // Each element is formatted in one call: the templates follow each other
   // as adjacent literals, in the order of the attributes.
   XmlFile& out = run.XmlOut;
-  std::string_view type = VorTypeName(run, record.u8(R::kType));
+  const char* type = VorTypeText(run, record.u8(R::kType));
   bool nav = record.u8(R::kFlags) & R::kFlagNavigation;
   WriteFormatted(out,
                  "<Vor\n"
                  "  lat=\"%s\"\n"
                  "  lon=\"%s\"\n"
                  "  alt=\"%.2fM\"\n"
-                 "  type=\"%.*s\"\n"
+                 "  type=\"%s\"\n"
                  "  frequency=\"%.3f\"\n"
                  "  magvar=\"%.2f\"\n"
                  "  region=\"%s\"\n"
@@ -101,8 +114,8 @@ void VorIlsSection::WriteVor(const ByteView& record) {
                  "  name=\"%s\"\n"
                  "%s",
                  FormatLatitude(record.u32(R::kLatitude)).c_str(), FormatLongitude(record.u32(R::kLongitude)).c_str(),
-                 record.i32(R::kAltitude) * kMillimetresToMetres, static_cast<int>(type.size()), type.data(),
-                 record.u32(R::kFrequency) * kHertzToMegahertz, static_cast<double>(record.f32(R::kMagvar)),
+                 record.i32(R::kAltitude) * kMillimetresToMetres, type, record.u32(R::kFrequency) * kHertzToMegahertz,
+                 static_cast<double>(record.f32(R::kMagvar)),
                  DecodeRegion(record.u32(R::kRegion) & R::kRegionMask).c_str(),
                  DecodeIdent(record.u32(R::kIdent)).c_str(), EscapeAttribute(currentName).c_str(),
                  nav ? "  nav=\"TRUE\"\n  dmeOnly=\"FALSE\"\n" : "  nav=\"FALSE\"\n  dmeOnly=\"TRUE\"\n");

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -290,6 +291,46 @@ TEST(Boundary, DamagedRecordsAndSubrecords) {
     EXPECT_EQ(r.result.err, c.damaged ? Report(c.damaged, blockAt + c.at) : "");
     ExpectXml(r, c.xml);
   }
+}
+
+TEST(Boundary, EveryAirspaceAndAltitudeTypeKeyword) {
+  // Airspace types 0 to 25 (24 and 25 have no keyword), each record with one
+  // boundary start whose altitude-type byte pairs minimum type i with maximum
+  // type 15 - i.
+  const char* const kAirspaces[] = {"NONE",     "CENTER",     "CLASS_A",   "CLASS_B",    "CLASS_C",
+                                    "CLASS_D",  "CLASS_E",    "CLASS_F",   "CLASS_G",    "TOWER",
+                                    "CLEARANCE", "GROUND",    "DEPARTURE", "APPROACH",   "MOA",
+                                    "RESTRICTED", "PROHIBITED", "WARNING", "ALERT",      "DANGER",
+                                    "NATIONAL_PARK", "MODEC", "RADAR",     "TRAINING",   "",
+                                    ""};
+  const char* const kAltitudes[] = {"UNKNOWN", "MEAN_SEA_LEVEL", "ABOVE_GROUND_LEVEL", "UNLIMITED", "", "", "", "",
+                                    "",        "",               "",                   "",          "", "", "", ""};
+  Bytes block;
+  std::string xml;
+  for (unsigned i = 0; i < std::size(kAirspaces); ++i) {
+    fixture::Boundary b;
+    b.type = static_cast<uint8_t>(i);
+    unsigned low = i % 16, high = 15 - i % 16;
+    b.altitudeTypes = static_cast<uint8_t>(low | high << 4);
+    b.outline = std::vector<fixture::OutlineEntry>{{1, kLat0, kLon0}};
+    Bytes record = fixture::BoundaryRecord(b);
+    block.insert(block.end(), record.begin(), record.end());
+    xml += std::string("<Boundary\n  type=\"") + kAirspaces[i] +
+           "\"\n  name=\"\">\n"
+           "  <BoundaryStart\n"
+           "    lat=\"N00 0.00000\"\n"
+           "    lon=\"E000 0.00000\"\n"
+           "    minimumAltitudeType=\"" + kAltitudes[low] + "\"\n"
+           "    altitudeMinimum=\"0.00\"\n"
+           "    maximumAltitudeType=\"" + kAltitudes[high] + "\"\n"
+           "    altitudeMaximum=\"0.00\"/>\n"
+           "</Boundary>\n\n";
+  }
+  fixture::FsxBuilder file;
+  fixture::FsxBuilder::AddBlocks(file.AddTwoLevelSection(0x20), {block});
+  FileRun r = RunFile(file);
+  EXPECT_EQ(r.result.err, "");
+  ExpectXml(r, xml);
 }
 
 TEST(Geopol, SectionIsNamedAndWritesNothing) {

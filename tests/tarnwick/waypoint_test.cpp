@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -312,6 +313,25 @@ TEST(Waypoint, WriteAirportWaypointAlwaysWritesBothFixesInMetres) {
   EXPECT_EQ(pass.Alerts(), "");
   std::string report;
   EXPECT_TRUE(fixture::XmlIsWellFormed("<Airport>" + xml + "</Airport>", &report)) << report;
+}
+
+TEST(Waypoint, KeywordTables) {
+  const char* const kWaypointTypes[] = {"", "NAMED", "UNNAMED", "VOR", "NDB", "OFF_ROUTE", "IAF", "FAF", "", ""};
+  for (unsigned t = 0; t < std::size(kWaypointTypes); ++t) EXPECT_STREQ(WaypointTypeName(t), kWaypointTypes[t]) << t;
+  EXPECT_STREQ(WaypointTypeName(255), "");
+  const char* const kRouteTypes[] = {"", "VICTOR", "JET", "BOTH", ""};
+  for (unsigned t = 0; t < std::size(kRouteTypes); ++t) EXPECT_STREQ(RouteTypeName(t), kRouteTypes[t]) << t;
+  EXPECT_STREQ(RouteTypeName(255), "");
+  // Fix types 0 to 15 in the top-level and the airport column; only bits 0-3
+  // of the fix count.
+  const char* const kTopLevel[] = {"*", "", "VOR", "NDB", "", "NAMED", "*", "*",
+                                   "*", "*", "*", "*", "*", "*", "*", "*"};
+  const char* const kAirport[] = {"", "", "VOR", "NDB", "", "NAMED", "", "", "", "", "", "", "", "", "", ""};
+  for (uint32_t t = 0; t < 16; ++t) {
+    uint32_t fix = packed::Ident("SEA") | t;
+    EXPECT_STREQ(FixTypeName(fix, false), kTopLevel[t]) << t;
+    EXPECT_STREQ(FixTypeName(fix, true), kAirport[t]) << t;
+  }
 }
 
 TEST(Waypoint, DamagedRecordsAtTopLevel) {
