@@ -1,6 +1,7 @@
 #include "tarnwick/driver/format.h"
 
 #include <charconv>
+#include <climits>
 #include <cstddef>
 #include <cmath>
 #include <cstdint>
@@ -21,15 +22,26 @@ struct Conversion {
   char type = 0;
 };
 
-// Reads one conversion after its "%". False for anything this formatter
-// leaves to the C library (*, positional arguments, '#', unknown types).
-bool ParseConversion(const char*& p, Conversion& c) {
+// Reads one conversion after its "%", taking a "*" width or precision from
+// args. False for anything this formatter leaves to the C library
+// (positional arguments, '#', unknown types).
+bool ParseConversion(const char*& p, Conversion& c, va_list* args) {
   for (;; ++p) {
     if (*p == '-') c.left = true;
     else if (*p == '+') c.plus = true;
     else if (*p == ' ') c.space = true;
     else if (*p == '0') c.zero = true;
     else break;
+  }
+  if (*p == '*') {
+    ++p;
+    int width = va_arg(*args, int);
+    if (width < 0) {
+      c.left = true;
+      width = width == INT_MIN ? 4097 : -width;
+    }
+    c.width = width;
+    if (c.width > 4096) return false;
   }
   while (*p >= '0' && *p <= '9') {
     c.width = c.width * 10 + (*p++ - '0');
@@ -38,6 +50,11 @@ bool ParseConversion(const char*& p, Conversion& c) {
   if (*p == '.') {
     ++p;
     c.precision = 0;
+    if (*p == '*') {
+      ++p;
+      int precision = va_arg(*args, int);
+      c.precision = precision < 0 ? -1 : precision;  // a negative precision counts as none
+    }
     while (*p >= '0' && *p <= '9') {
       c.precision = c.precision * 10 + (*p++ - '0');
       if (c.precision > 100) return false;
@@ -68,8 +85,8 @@ bool ParseConversion(const char*& p, Conversion& c) {
     case 'd': case 'i': case 'u': case 'x': case 'X':
       return c.precision < 0;  // integer precision is rare: leave it to the library
     case 'c': return c.length == Length::None;
-    case 's': return c.length == Length::None;
-    case 'f': return c.length == Length::None || c.length == Length::Long;
+    case 's': return c.length == Length::None;  // any precision: it only limits the length
+    case 'f': return (c.length == Length::None || c.length == Length::Long) && c.precision <= 100;
     case '%': return true;
     default: return false;
   }
@@ -130,7 +147,7 @@ void AppendFixed(std::string& out, double value, const Conversion& c) {
 
 // The fast path; false when the format holds a conversion it leaves to the
 // C library (out may then hold a partial result).
-bool TryAppend(std::string& out, const char* format, va_list args) {
+bool TryAppend(std::string& out, const char* format, va_list* args) {
   for (const char* p = format; *p;) {
     if (*p != '%') {
       const char* next = std::strchr(p, '%');
@@ -141,19 +158,19 @@ bool TryAppend(std::string& out, const char* format, va_list args) {
     }
     ++p;
     Conversion c;
-    if (!ParseConversion(p, c)) return false;
+    if (!ParseConversion(p, c, args)) return false;
     switch (c.type) {
       case '%': out += '%'; break;
       case 'd':
       case 'i': {
         long long v;
         switch (c.length) {
-          case Length::Char: v = static_cast<signed char>(va_arg(args, int)); break;
-          case Length::Short: v = static_cast<short>(va_arg(args, int)); break;
-          case Length::Long: v = va_arg(args, long); break;
-          case Length::LongLong: v = va_arg(args, long long); break;
-          case Length::Size: v = static_cast<long long>(va_arg(args, ptrdiff_t)); break;
-          default: v = va_arg(args, int); break;
+          case Length::Char: v = static_cast<signed char>(va_arg(*args, int)); break;
+          case Length::Short: v = static_cast<short>(va_arg(*args, int)); break;
+          case Length::Long: v = va_arg(*args, long); break;
+          case Length::LongLong: v = va_arg(*args, long long); break;
+          case Length::Size: v = static_cast<long long>(va_arg(*args, ptrdiff_t)); break;
+          default: v = va_arg(*args, int); break;
         }
         AppendSigned(out, v, c);
         break;
@@ -163,29 +180,29 @@ bool TryAppend(std::string& out, const char* format, va_list args) {
       case 'X': {
         unsigned long long v;
         switch (c.length) {
-          case Length::Char: v = static_cast<unsigned char>(va_arg(args, unsigned)); break;
-          case Length::Short: v = static_cast<unsigned short>(va_arg(args, unsigned)); break;
-          case Length::Long: v = va_arg(args, unsigned long); break;
-          case Length::LongLong: v = va_arg(args, unsigned long long); break;
-          case Length::Size: v = va_arg(args, size_t); break;
-          default: v = va_arg(args, unsigned); break;
+          case Length::Char: v = static_cast<unsigned char>(va_arg(*args, unsigned)); break;
+          case Length::Short: v = static_cast<unsigned short>(va_arg(*args, unsigned)); break;
+          case Length::Long: v = va_arg(*args, unsigned long); break;
+          case Length::LongLong: v = va_arg(*args, unsigned long long); break;
+          case Length::Size: v = va_arg(*args, size_t); break;
+          default: v = va_arg(*args, unsigned); break;
         }
         AppendUnsigned(out, v, c);
         break;
       }
       case 'c': {
-        char ch = static_cast<char>(va_arg(args, int));
+        char ch = static_cast<char>(va_arg(*args, int));
         AppendPadded(out, &ch, 1, c, false, 0);
         break;
       }
       case 's': {
-        const char* s = va_arg(args, const char*);
+        const char* s = va_arg(*args, const char*);
         if (!s) return false;  // the library's "(null)"
         size_t n = c.precision < 0 ? std::strlen(s) : strnlen(s, static_cast<size_t>(c.precision));
         AppendPadded(out, s, n, c, false, 0);
         break;
       }
-      case 'f': AppendFixed(out, va_arg(args, double), c); break;
+      case 'f': AppendFixed(out, va_arg(*args, double), c); break;
     }
   }
   return true;
@@ -195,9 +212,12 @@ bool TryAppend(std::string& out, const char* format, va_list args) {
 
 void AppendFormattedV(std::string& out, const char* format, va_list args) {
   size_t start = out.size();
-  va_list again;
+  va_list again, fast;
   va_copy(again, args);
-  if (!TryAppend(out, format, args)) {
+  va_copy(fast, args);
+  bool done = TryAppend(out, format, &fast);
+  va_end(fast);
+  if (!done) {
     out.resize(start);
     char small[512];
     va_list sizing;

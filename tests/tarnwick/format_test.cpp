@@ -76,6 +76,20 @@ TEST(Format, IntegersTextsAndCharacters) {
   EXPECT_SAME("no conversions at all\n");
 }
 
+TEST(Format, WidthAndPrecisionFromTheArguments) {
+  const char* text = "keyword";
+  for (int n : {-12, -3, 0, 3, 7, 12}) {
+    EXPECT_SAME("<%.*s>", n, text);
+    EXPECT_SAME("<%*s>", n, text);
+    EXPECT_SAME("<%*.*s>", n, 3, text);
+    EXPECT_SAME("<%*d|%-*d|%0*d>", n, 42, n, -42, n, 7);
+    EXPECT_SAME("<%.*f|%*.2f>", n < 0 ? 2 : n, 2.675, n, -0.125);
+  }
+  // A precision from the arguments on an integer goes to the library, with
+  // the arguments still in step.
+  EXPECT_SAME("%.*d then %s", 4, 7, "rest");
+}
+
 TEST(Format, ConversionsLeftToTheLibrary) {
   EXPECT_SAME("%e %g %#x %o %.3d %*d", 1234.5, 0.0001, 255u, 8u, 7, 5, 42);
   EXPECT_SAME("%s then %.2f", "mixed", 2.5);
