@@ -137,7 +137,8 @@ void WriteQuoted(RunState& run, std::string_view text) {
   size_t used = 0;
   chunk[used++] = '"';
   for (char c : text) {
-    if (used + 6 > sizeof chunk) {
+    // Room for one entity (6 bytes) and the closing quote after it.
+    if (used + 7 > sizeof chunk) {
       WriteText(run, std::string_view(chunk, used));
       used = 0;
     }

@@ -215,6 +215,16 @@ TEST(WriteQuoted, EscapesAllButSpacesLettersDigitsAndSlash) {
   std::string expected = "\"";
   for (int i = 0; i < 1000; ++i) expected += "&#x2D;";
   EXPECT_EQ(Written([&hyphens](corvane::RunState& run) { corvane::WriteQuoted(run, hyphens); }), expected + "\"");
+
+  // Long names of every length around a kilobyte, ending in an escaped byte:
+  // the closing quote must follow the last entity whatever the length.
+  for (size_t letters = 1000; letters < 1040; ++letters) {
+    SCOPED_TRACE(letters);
+    std::string name(letters, 'n');
+    name += '-';
+    EXPECT_EQ(Written([&name](corvane::RunState& run) { corvane::WriteQuoted(run, name); }),
+              "\"" + std::string(letters, 'n') + "&#x2D;\"");
+  }
 }
 
 TEST(VerboseComments, OffsetCommentAndHexDump) {
