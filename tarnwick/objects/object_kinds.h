@@ -1,7 +1,8 @@
 // Writers of the windsock, effect, trigger and extrusion-bridge scenery
 // objects. Each is given the whole record (a view of exactly its size) and
 // returns false when part of the record's data lies outside it: the damage is
-// reported, nothing of the element is written, and the caller ends its walk.
+// reported and nothing of the element is written; the record's own size still
+// leads the caller to the next record.
 #pragma once
 
 #include "tarnwick/driver/byte_view.h"

@@ -194,7 +194,9 @@ class ObjectWalk {
         return next;
       }
       case kExtrusionBridgeId:
-        if (!WriteExtrusionBridge(run_, record)) return std::nullopt;
+        // Kind data that do not fit in the record are reported by the
+        // writer; the record's size still leads to the next record.
+        WriteExtrusionBridge(run_, record);
         return next;
       default:
         return WriteObject(record, next);
@@ -202,35 +204,41 @@ class ObjectWalk {
   }
 
   // One SceneryObject frame around the kind element of `record`; `next` is
-  // the offset after the record.
+  // the offset after the record. Kind data that do not fit in the record
+  // are reported by their writer and the walk goes on with the next record.
   std::optional<size_t> WriteObject(const ByteView& record, size_t next) {
     SceneryObjectHeader header = ReadSceneryObjectHeader(record);
     WriteText(out_, "<SceneryObject\n");
     WriteSceneryObjectAttributes(run_, header, "  ", "  ");
     WriteObjectFlags(run_, header.Flags, "  ");
 
-    bool intact = true;
+    bool groupFits = true;
     switch (header.Id) {
       case kGenericBuildingId: WriteGenericBuilding(run_, record); break;
       case kLibraryObjectId:
-        intact = WriteLibraryObject(run_, record) && WriteAttachmentGroup(next);
+        // The attachment group is taken even when the library object's own
+        // data are short, so that its marker is not met as out of place.
+        WriteLibraryObject(run_, record);
+        groupFits = WriteAttachmentGroup(next);
         break;
-      case kWindsockId: intact = WriteWindsock(run_, record); break;
-      case kEffectId: intact = WriteEffect(run_, record); break;
-      case kTriggerId: intact = WriteTrigger(run_, record); break;
+      case kWindsockId: WriteWindsock(run_, record); break;
+      case kEffectId: WriteEffect(run_, record); break;
+      case kTriggerId: WriteTrigger(run_, record); break;
       default:
         if (IsFs9FormatId(header.Id)) WriteMessage(run_, 21);
         break;
     }
     WriteText(out_, "</SceneryObject>\n\n");
-    if (!intact) return std::nullopt;
+    if (!groupFits) return std::nullopt;
     return next;
   }
 
   // The attachment group that may follow a library object at q: a marker,
   // the attached-object record and a closing record. Writes the attached
-  // object and moves q past the closing record; false when the group does
-  // not fit in the subsection (reported).
+  // object and moves q past the closing record; false when one of the three
+  // records does not fit in the subsection (reported), which ends the walk.
+  // Damage inside the attached record is reported by WriteAttachedObject
+  // and the walk goes on after the closing record.
   bool WriteAttachmentGroup(size_t& q) {
     auto id = area_.getU16(q);
     if (!id || *id != kAttachmentMarkerId) return true;
@@ -242,7 +250,7 @@ class ObjectWalk {
     size_t t = a + attached->size();
     auto closing = ShortRecordAt(area_, t, kShortHeadSize);
     if (!closing) return DamagedGroup("attachment closing record", t);
-    if (!WriteAttachedObject(run_, *attached)) return false;
+    WriteAttachedObject(run_, *attached);
     q = t + closing->size();
     return true;
   }

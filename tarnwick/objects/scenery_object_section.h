@@ -105,7 +105,8 @@ class SceneryObjectSection : public SectionHandler {
   using SectionHandler::SectionHandler;
   // Writes the subsection's objects in record order and queues its taxiway
   // signs. A record that does not fit in the subsection, or whose size is
-  // below the 44-byte header, is reported and ends the subsection.
+  // below the 44-byte header, is reported and ends the subsection; kind data
+  // that do not fit in their record are reported and the walk goes on.
   void DisassembleSubsection(uint32_t id, uint32_t count, uint32_t offset, uint32_t size) override;
 };
 

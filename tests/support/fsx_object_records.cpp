@@ -44,14 +44,16 @@ Bytes ExclusionRecord(uint16_t flags, const ExclusionEdges& e) {
   return b.bytes();
 }
 
-Bytes MdlModel(const Guid& guid, std::string_view name, uint32_t firstChunkLength, size_t payloadBytes) {
+Bytes MdlModel(const Guid& guid, std::string_view name, uint32_t firstChunkLength, size_t payloadBytes,
+               uint32_t guidChunkLength) {
   ByteBuilder b;
   b.text("RIFF").u32(0).text("MDL9");
   b.text("MDLH").u32(firstChunkLength);
   // The reader skips the first chunk by its length rounded down to a multiple
   // of 4, so that many data bytes are written.
   for (uint32_t i = 0; i < (firstChunkLength & ~3u); ++i) b.u8(static_cast<uint8_t>(0xA0 + i));
-  b.text("MDLG").u32(16).raw(Bytes(guid.begin(), guid.end()));
+  b.text("MDLG").u32(guidChunkLength).raw(Bytes(guid.begin(), guid.end()));
+  for (uint32_t i = 16; i < (guidChunkLength & ~3u); ++i) b.u8(static_cast<uint8_t>(0xC0 + i));
   size_t nameChunk = b.size();
   b.text("MDLN").u32(0).cstr(name).align(4);
   b.put32(nameChunk + 4, static_cast<uint32_t>(b.size() - nameChunk - 8));

@@ -50,9 +50,11 @@ Bytes ExclusionRecord(uint16_t flags, const ExclusionEdges& edges);
 
 // A model in its RIFF container: head; a first chunk that announces
 // `firstChunkLength` data bytes and holds that length rounded down to 4; the
-// GUID chunk; the name chunk (name, zero byte, padding to 4); a last chunk of
-// `payloadBytes` counting bytes.
-Bytes MdlModel(const Guid& guid, std::string_view name, uint32_t firstChunkLength = 8, size_t payloadBytes = 24);
+// GUID chunk, which announces `guidChunkLength` (16 or more) and likewise
+// holds that length rounded down to 4, the GUID first; the name chunk (name,
+// zero byte, padding to 4); a last chunk of `payloadBytes` counting bytes.
+Bytes MdlModel(const Guid& guid, std::string_view name, uint32_t firstChunkLength = 8, size_t payloadBytes = 24,
+               uint32_t guidChunkLength = 16);
 
 // The data of one model-data subsection: the index (GUID, offset, size per
 // model) followed by the models, laid end to end.

@@ -151,6 +151,24 @@ TEST(ModelData, FailedCheckEndsTheSubsection) {
   }
 }
 
+// Both skipped chunks are passed over by their lengths rounded down to a
+// multiple of 4: the first chunk on the way to the GUID chunk, the GUID chunk
+// on the way to the name chunk.
+TEST(ModelData, ChunkLengthsAreRoundedDownToWholeWords) {
+  const Bytes odd = fixture::MdlModel(kGuidA, "Odd lengths", 7, 8, 19);   // 4 and 16 bytes held
+  const Bytes wideGuidChunk = fixture::MdlModel(kGuidB, "Long GUID chunk", 9, 0, 22);  // 8 and 20 bytes held
+  fixture::TempDir dir;
+  auto r = fixture::RunTarnwickOn(dir, ModelFile({{{kIndexGuid, odd}, {kIndexGuid, wideGuidChunk}}}));
+  std::string in = dir.file("in.bgl");
+  EXPECT_EQ(r.xml, WholeXml(in, ModelXml(kGuidAText, "Odd lengths", dir.file("out_00.mdl")) +
+                                    ModelXml(kGuidBText, "Long GUID chunk", dir.file("out_01.mdl"))));
+  EXPECT_EQ(r.out, ConsoleFor(in));
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(fixture::ReadFile(dir.file("out_00.mdl")), AsText(odd));
+  EXPECT_EQ(fixture::ReadFile(dir.file("out_01.mdl")), AsText(wideGuidChunk));
+  ExpectWellFormed(r.xml);
+}
+
 TEST(ModelData, CountZeroWritesNothing) {
   FsxBuilder file;
   FsxBuilder::AddSubsection(file.AddSection(kModelDataSection), 0, 0, fixture::ModelDataSubsection({{kGuidA, kModelA}}));

@@ -534,9 +534,13 @@ TEST(SceneryObjects, TaxiwaySignsAreQueuedNotWritten) {
   EXPECT_EQ(b.Record.size(), lonely.size());
 }
 
-// Damaged records: each ends its subsection's walk with one alert; what was
-// opened is closed, and the next subsection is still read.
-TEST(SceneryObjects, DamagedRecordsEndTheSubsection) {
+// Damaged records: a record that does not fit in the subsection, or whose
+// size is below the header, ends its subsection's walk with one alert. Kind
+// data that do not fit in their record are reported once, nothing of the kind
+// element is written, and the walk goes on with the next record, which the
+// record's size still locates. What was opened is closed, and the next
+// subsection is still read.
+TEST(SceneryObjects, DamagedRecordsAndKindData) {
   Bytes library = fixture::LibraryObjectRecord({}, kModel, 1.0f);
   const std::string libraryXml = Frame(Library(kModelText, "1.00"));
   const std::string emptyFrame = Frame("");
@@ -548,6 +552,7 @@ TEST(SceneryObjects, DamagedRecordsEndTheSubsection) {
     const char* what;
     size_t offsetInRecord;  // of the reported structure, from the damaged record
     bool atEnd = false;     // the damaged bytes end the subsection
+    bool walkGoesOn = false;  // the record after the damaged one is written
   };
   std::vector<Case> cases;
   {
@@ -576,59 +581,59 @@ TEST(SceneryObjects, DamagedRecordsEndTheSubsection) {
     Bytes b = fixture::LibraryObjectRecord({}, kModel, 1.0f);
     b.resize(0x3C);
     fixture::Put16(b, 2, 0x3C);
-    cases.push_back({"library object without its scale", b, emptyFrame, "library object record", 0});
+    cases.push_back({"library object without its scale", b, emptyFrame, "library object record", 0, false, true});
   }
   {
     Bytes b = fixture::WindsockRecord({}, 1, 1, {}, {}, 1);
     b.resize(0x3C);
     fixture::Put16(b, 2, 0x3C);
-    cases.push_back({"short windsock", b, emptyFrame, "windsock record", 0});
+    cases.push_back({"short windsock", b, emptyFrame, "windsock record", 0, false, true});
   }
   {
     Bytes b = fixture::EffectRecord({}, "fx", "params");
     b.pop_back();  // the parameters lose their zero byte
     fixture::Put16(b, 2, static_cast<uint16_t>(b.size()));
-    cases.push_back({"effect parameters without their end", b, emptyFrame, "effect parameters", 0x7C});
+    cases.push_back({"effect parameters without their end", b, emptyFrame, "effect parameters", 0x7C, false, true});
   }
   {
     Bytes b = fixture::EffectRecord({}, "fx", "");
     b.pop_back();  // ends where the parameters would start
     fixture::Put16(b, 2, static_cast<uint16_t>(b.size()));
-    cases.push_back({"effect without a parameter byte", b, emptyFrame, "effect parameters", 0x7C});
+    cases.push_back({"effect without a parameter byte", b, emptyFrame, "effect parameters", 0x7C, false, true});
   }
   {
     Bytes b = fixture::EffectRecord({}, "fx", "");
     b.resize(0x60);
     fixture::Put16(b, 2, 0x60);
-    cases.push_back({"effect name field cut", b, emptyFrame, "effect record", 0});
+    cases.push_back({"effect name field cut", b, emptyFrame, "effect record", 0, false, true});
   }
   {
     Bytes b = fixture::RefuelTriggerRecord({}, 1, 3, {{1, 1}});
     fixture::Put32(b, 0x36, 2);  // one vertex more than the record holds
-    cases.push_back({"refuel vertex list past the record", b, emptyFrame, "trigger vertex list", 0x3A});
+    cases.push_back({"refuel vertex list past the record", b, emptyFrame, "trigger vertex list", 0x3A, false, true});
   }
   {
     Bytes b = fixture::WeatherTriggerRecord({}, 1, 1, 0, 0, {});
     fixture::Put32(b, 0x3C, 0xFFFFFFFFu);
-    cases.push_back({"weather vertex count huge", b, emptyFrame, "trigger vertex list", 0x40});
+    cases.push_back({"weather vertex count huge", b, emptyFrame, "trigger vertex list", 0x40, false, true});
   }
   {
     Bytes b = fixture::WeatherTriggerRecord({}, 1, 1, 0, 0, {});
     b.resize(0x3C);
     fixture::Put16(b, 2, 0x3C);
-    cases.push_back({"weather trigger without its vertex count", b, emptyFrame, "trigger record", 0});
+    cases.push_back({"weather trigger without its vertex count", b, emptyFrame, "trigger record", 0, false, true});
   }
   {
     fixture::ExtrusionBridge bridge = FullBridge();
     Bytes b = fixture::ExtrusionBridgeRecord(bridge);
     fixture::Put16(b, 0x6E, 3);  // one point more than the record holds
-    cases.push_back({"bridge points past the record", b, "", "extrusion bridge record", 0});
+    cases.push_back({"bridge points past the record", b, "", "extrusion bridge record", 0, false, true});
   }
   {
     Bytes b = fixture::ExtrusionBridgeRecord({});
     b.resize(0x6E);
     fixture::Put16(b, 2, 0x6E);
-    cases.push_back({"bridge without its counts", b, "", "extrusion bridge record", 0});
+    cases.push_back({"bridge without its counts", b, "", "extrusion bridge record", 0, false, true});
   }
   {
     Bytes b = StrayMarker();
@@ -646,13 +651,16 @@ TEST(SceneryObjects, DamagedRecordsEndTheSubsection) {
     Bytes bgl = file.Build();
     size_t at = file.dataOffsets[0][0] + library.size() + c.offsetInRecord;
     ASSERT_EQ(file.dataOffsets[0][0], kDataOffset + 16);
-    CheckRun(bgl, {kSubsectionHead + libraryXml + c.written + kSubsectionHead + libraryXml,
+    CheckRun(bgl, {kSubsectionHead + libraryXml + c.written + (c.walkGoesOn ? libraryXml : "") + kSubsectionHead +
+                       libraryXml,
                    c.what ? DamageAlert(c.what, at) : "", ""});
   }
 }
 
-// An attachment group that does not fit: the library object's frame is
-// closed and the walk ends.
+// An attachment group whose records do not fit in the subsection: the
+// library object's frame is closed and the walk ends. Damage inside an
+// attached record that fits: the AttachedObject is left out (or closed, when
+// already opened) and the walk goes on after the closing record.
 TEST(SceneryObjects, DamagedAttachmentGroups) {
   Bytes library = fixture::LibraryObjectRecord({}, kModel, 1.0f);
   const size_t group = kDataOffset + library.size();  // file offset of the marker
@@ -667,7 +675,8 @@ TEST(SceneryObjects, DamagedAttachmentGroups) {
     std::string written;  // inside the SceneryObject, after the LibraryObject
     const char* what;
     size_t offset;
-    bool atEnd = false;  // the group ends the subsection
+    bool atEnd = false;       // the group ends the subsection
+    bool walkGoesOn = false;  // the record after the group is written
   };
   std::vector<Case> cases;
   {
@@ -709,7 +718,7 @@ TEST(SceneryObjects, DamagedAttachmentGroups) {
     Bytes g = fixture::AttachmentGroup(a);
     fixture::Put16(g, 8 + 4, static_cast<uint16_t>(attachedRecord.size()));
     cases.push_back({"attach point name outside the record", g, "", "attach point name",
-                     attached + attachedRecord.size()});
+                     attached + attachedRecord.size(), false, true});
   }
   {
     AttachedObject noEnd = a;
@@ -719,19 +728,20 @@ TEST(SceneryObjects, DamagedAttachmentGroups) {
     // Cut the zero byte off by shortening the record by one.
     fixture::Put16(g, 8 + 2, static_cast<uint16_t>(rec.size() - 1));
     g.erase(g.begin() + static_cast<long>(8 + rec.size() - 1));
-    cases.push_back({"attach point name without its end", g, "", "attach point name", attached + rec.size() - 4});
+    cases.push_back(
+        {"attach point name without its end", g, "", "attach point name", attached + rec.size() - 4, false, true});
   }
   {
     AttachedObject shortLibrary = Attached(0x0B, {});
     shortLibrary.attachPoint = "";
     cases.push_back({"attached library object without its data", fixture::AttachmentGroup(shortLibrary), "",
-                     "attached object record", attached});
+                     "attached object record", attached, false, true});
   }
   {
     AttachedObject shortBeacon = Attached(0x11, {0x01});
     shortBeacon.attachPoint = "";
     cases.push_back({"attached beacon without its code", fixture::AttachmentGroup(shortBeacon), "",
-                     "attached object record", attached});
+                     "attached object record", attached, false, true});
   }
   {
     AttachedObject effect = Attached(0x0D, fixture::EffectData("fx", "x"));
@@ -744,13 +754,32 @@ TEST(SceneryObjects, DamagedAttachmentGroups) {
     fixture::Put16(g, 8 + 2, 0x7D);
     g.erase(g.begin() + 8 + 0x7D, g.begin() + static_cast<long>(8 + rec.size()));
     cases.push_back({"attached effect parameters without their end", g,
-                     AttachedHead("x", "", "") + "  </AttachedObject>\n", "effect parameters", attached + 0x7C});
+                     AttachedHead("x", "", "") + "  </AttachedObject>\n", "effect parameters", attached + 0x7C, false,
+                     true});
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CheckRecords(c.atEnd ? std::vector<Bytes>{library, c.groupBytes} : std::vector<Bytes>{library, c.groupBytes, library},
-                 {kSubsectionHead + Frame(Library(kModelText, "1.00") + c.written), DamageAlert(c.what, c.offset), ""});
+                 {kSubsectionHead + Frame(Library(kModelText, "1.00") + c.written) +
+                      (c.walkGoesOn ? Frame(Library(kModelText, "1.00")) : ""),
+                  DamageAlert(c.what, c.offset), ""});
   }
+}
+
+// A library object too short for its scale is reported, and the attachment
+// group after it is still taken as its group: the attached object is written
+// inside the same frame and the walk goes on after the closing record.
+TEST(SceneryObjects, ShortLibraryObjectKeepsItsAttachmentGroup) {
+  Bytes cut = fixture::LibraryObjectRecord({}, kModel, 1.0f);
+  cut.resize(0x3C);
+  fixture::Put16(cut, 2, 0x3C);
+  AttachedObject a = Attached(0x11, fixture::BeaconData(504));
+  CheckRecords({cut, fixture::AttachmentGroup(a), fixture::LibraryObjectRecord({}, kOther, 1.0f)},
+               {kSubsectionHead +
+                    Frame(AttachedHead("attachpt_top", "", "") +
+                          "    <Beacon type=\"MILITARY\" baseType=\"AIRPORT\"/>\n  </AttachedObject>\n") +
+                    Frame(Library(kOtherText, "1.00")),
+                DamageAlert("library object record", kDataOffset), ""});
 }
 
 // The header reader and the attribute and flag writers serve the airport's
