@@ -75,19 +75,18 @@ bool HeaderIsValid(const ByteView& file) {
          file.u16(BglHeader::kMagic2) == 0x1992 && file.u32(BglHeader::kHeaderSize) == kBglHeaderSize;
 }
 
-// True when both names lead to the same existing file.
-bool SameFile(const std::string& a, const std::string& b) {
-  struct stat sa {}, sb {};
-  if (stat(a.c_str(), &sa) != 0 || stat(b.c_str(), &sb) != 0) return false;
-  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
-
 void WriteError(RunState& run, const char* text) {
   std::fprintf(run.Stderr, "%s\n", text);
   std::fflush(run.Stderr);
 }
 
 }  // namespace
+
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat sa {}, sb {};
+  if (stat(a.c_str(), &sa) != 0 || stat(b.c_str(), &sb) != 0) return false;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
 
 int RunTarnwick(RunState& run, const std::vector<std::string>& args) {
   if (args.size() < 2) {

@@ -3,10 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <sys/stat.h>
 
 #include "tarnwick/codecs/codecs.h"
 #include "tarnwick/driver/messages.h"
+#include "tarnwick/driver/program.h"
 #include "tarnwick/driver/run_state.h"
 #include "tarnwick/driver/xml_out.h"
 #include "tarnwick/driver/xml_text.h"
@@ -32,13 +32,6 @@ constexpr size_t kGuidSize = 16;
 
 // Chunk lengths are rounded down to a multiple of 4 when chunks are skipped.
 size_t Rounded(uint32_t length) { return size_t{length} & ~size_t{3}; }
-
-// True when both names lead to the same existing file.
-bool SameFile(const std::string& a, const std::string& b) {
-  struct stat sa {}, sb {};
-  if (stat(a.c_str(), &sa) != 0 || stat(b.c_str(), &sb) != 0) return false;
-  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
 
 }  // namespace
 
