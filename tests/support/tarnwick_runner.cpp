@@ -77,3 +77,49 @@ std::string TarnwickPrologue(const std::string& inputName) {
 std::string TarnwickEpilogue() { return Crlf("\n</FSData>\n"); }
 
 }  // namespace fixture
+
+#include "tarnwick/driver/section_directory.h"
+#include "tests/support/tarnwick_direct_run.h"
+
+namespace fixture {
+
+DirectRun::DirectRun(Bytes file, bool scan) : bytes_(std::move(file)) {
+  out_ = open_memstream(&outText_, &outSize_);
+  err_ = open_memstream(&errText_, &errSize_);
+  run.Stdout = out_;
+  run.Stderr = err_;
+  run.InputImage = tarnwick::ByteView(bytes_.data(), bytes_.size());
+  xmlPath_ = dir_.file("out.xml");
+  run.XmlOut.Open(xmlPath_);
+  if (scan) tarnwick::ScanSections(run);
+}
+
+DirectRun::~DirectRun() {
+  std::fclose(out_);
+  std::fclose(err_);
+  std::free(outText_);
+  std::free(errText_);
+}
+
+void DirectRun::Process(tarnwick::HandlerSlot slot, uint32_t airportPass) {
+  tarnwick::SectionHandler* handler = run.Handler(slot);
+  handler->airportPass = airportPass;
+  tarnwick::ProcessSubsections(run, *handler);
+}
+
+std::string DirectRun::Xml() {
+  run.XmlOut.Close();
+  return ReadFile(xmlPath_);
+}
+
+std::string DirectRun::Out() {
+  std::fflush(out_);
+  return std::string(outText_ ? outText_ : "", outSize_);
+}
+
+std::string DirectRun::Err() {
+  std::fflush(err_);
+  return std::string(errText_ ? errText_ : "", errSize_);
+}
+
+}  // namespace fixture

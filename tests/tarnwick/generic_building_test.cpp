@@ -9,6 +9,7 @@
 #include "tarnwick/driver/run_state.h"
 #include "tests/support/fsx_object_records.h"
 #include "tests/support/tarnwick_runner.h"
+#include "tests/support/tarnwick_direct_run.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/xml_check.h"
 
@@ -29,24 +30,11 @@ struct Written {
 // Calls WriteGenericBuilding on the given record bytes in a fresh run whose
 // XML file is a temporary file, and returns that file and the console text.
 Written WriteBuilding(const Bytes& record) {
-  fixture::TempDir dir;
-  char* consoleText = nullptr;
-  size_t consoleSize = 0;
-  FILE* console = open_memstream(&consoleText, &consoleSize);
+  fixture::DirectRun direct({}, false);
+  WriteGenericBuilding(direct.run, ByteView(record.data(), record.size(), kRecordFileOffset));
   Written result;
-  {
-    RunState run;
-    run.Stdout = console;
-    run.Stderr = console;
-    std::string path = dir.file("out.xml");
-    EXPECT_TRUE(run.XmlOut.Open(path));
-    WriteGenericBuilding(run, ByteView(record.data(), record.size(), kRecordFileOffset));
-    EXPECT_TRUE(run.XmlOut.Close());
-    result.xml = fixture::ReadFile(path);
-  }
-  std::fclose(console);
-  result.alerts.assign(consoleText ? consoleText : "", consoleSize);
-  std::free(consoleText);
+  result.xml = direct.Xml();
+  result.alerts = direct.Out() + direct.Err();
   return result;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tarnwick/driver/run_state.h"
+#include "tests/support/tarnwick_direct_run.h"
 #include "tests/support/fsx_builder.h"
 #include "tests/support/fsx_waypoint_records.h"
 #include "tests/support/tarnwick_runner.h"
@@ -24,32 +25,19 @@ namespace packed = fixture::packed;
 // image, with the alerts of the run caught in memory.
 constexpr uint32_t kDataAt = 0x40;
 
-class DirectRun {
+class DirectRun : public fixture::DirectRun {
  public:
-  explicit DirectRun(const Bytes& data) : bytes_(kDataAt, 0) {
-    bytes_.insert(bytes_.end(), data.begin(), data.end());
-    run.InputImage = ByteView(bytes_.data(), bytes_.size());
-    err_ = open_memstream(&errText_, &errSize_);
-    run.Stderr = err_;
-    run.Stdout = err_;
-  }
-  ~DirectRun() {
-    std::fclose(err_);
-    std::free(errText_);
-  }
-  uint32_t dataSize() const { return static_cast<uint32_t>(bytes_.size() - kDataAt); }
-  std::string Alerts() {
-    std::fflush(err_);
-    return std::string(errText_ ? errText_ : "", errSize_);
-  }
-
-  RunState run;
+  explicit DirectRun(const Bytes& data) : fixture::DirectRun(Placed(data), false), dataSize_(data.size()) {}
+  uint32_t dataSize() const { return static_cast<uint32_t>(dataSize_); }
+  std::string Alerts() { return Out() + Err(); }
 
  private:
-  Bytes bytes_;
-  FILE* err_ = nullptr;
-  char* errText_ = nullptr;
-  size_t errSize_ = 0;
+  static Bytes Placed(const Bytes& data) {
+    Bytes bytes(kDataAt, 0);
+    bytes.insert(bytes.end(), data.begin(), data.end());
+    return bytes;
+  }
+  size_t dataSize_;
 };
 
 struct Names {

@@ -12,6 +12,7 @@
 #include "tarnwick/driver/messages.h"
 #include "tarnwick/driver/run_state.h"
 #include "tests/support/fsx_builder.h"
+#include "tests/support/tarnwick_direct_run.h"
 #include "tests/support/tarnwick_runner.h"
 
 namespace {
@@ -22,30 +23,11 @@ using tarnwick::HandlerSlot;
 using tarnwick::RunState;
 using tarnwick::SectionHandler;
 
-// A run state over `bytes` whose console goes to memory.
-class LoadedRun {
+// A run state over the bytes whose console goes to memory; the tests scan
+// and process by hand.
+class LoadedRun : public fixture::DirectRun {
  public:
-  explicit LoadedRun(Bytes bytes) : bytes_(std::move(bytes)) {
-    run.InputImage = tarnwick::ByteView(bytes_.data(), bytes_.size());
-    run.Stdout = open_memstream(&out_, &outSize_);
-    run.Stderr = open_memstream(&err_, &errSize_);
-  }
-  ~LoadedRun() {
-    std::fclose(run.Stdout);
-    std::fclose(run.Stderr);
-    std::free(out_);
-    std::free(err_);
-  }
-  std::string Out() { std::fflush(run.Stdout); return std::string(out_, outSize_); }
-  std::string Err() { std::fflush(run.Stderr); return std::string(err_, errSize_); }
-
-  RunState run;
-
- private:
-  Bytes bytes_;
-  char* out_ = nullptr;
-  char* err_ = nullptr;
-  size_t outSize_ = 0, errSize_ = 0;
+  explicit LoadedRun(Bytes bytes) : DirectRun(std::move(bytes), false) {}
 };
 
 using Call = std::tuple<uint32_t, uint32_t, uint32_t, uint32_t>;  // id, count, offset, size

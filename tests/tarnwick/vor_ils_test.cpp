@@ -12,7 +12,7 @@
 #include "tests/support/fsx_navaid_records.h"
 #include "tests/support/tarnwick_runner.h"
 #include "tests/support/xml_check.h"
-#include "tests/tarnwick/navaid_direct_run.h"
+#include "tests/support/tarnwick_direct_run.h"
 
 namespace fixture {
 namespace {

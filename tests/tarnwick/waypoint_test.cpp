@@ -12,6 +12,7 @@
 #include "tarnwick/navaids/airport_waypoint.h"
 #include "tests/support/fsx_builder.h"
 #include "tests/support/fsx_waypoint_records.h"
+#include "tests/support/tarnwick_direct_run.h"
 #include "tests/support/tarnwick_runner.h"
 #include "tests/support/xml_check.h"
 
@@ -229,57 +230,31 @@ TEST(Waypoint, TopLevelWaypointsWithRoutes) {
 // waypoints, kept in memory so the collected entries can be looked at.
 class AirportPassRun {
  public:
-  explicit AirportPassRun(const Bytes& waypoints) {
+  explicit AirportPassRun(const Bytes& waypoints) : direct_(File(waypoints, &dataAt)), run(direct_.run) {
+    RunHandlers(run);
+  }
+  std::string Xml() { return direct_.Xml(); }
+  std::string Out() { return direct_.Out(); }
+  std::string Alerts() { return direct_.Err(); }
+
+  uint32_t dataAt = 0;  // file offset of the waypoint subsection; set while the file is built
+
+ private:
+  static Bytes File(const Bytes& waypoints, uint32_t* dataAt) {
     fixture::FsxBuilder file;
     file.AddSection(0x03);
     fixture::FsxBuilder::AddSubsection(
         file.AddSection(0x27), 2, 1,
         fixture::NameListRecord(fixture::SingleAirportNameList("KSEA", "Sea", "Sea", "WA", "US", "NA")));
     fixture::FsxBuilder::AddSubsection(file.AddSection(0x22), 0x123, 4, waypoints);
-    bytes_ = file.Build();
-    dataAt = file.dataOffsets[2][0];
-    out_ = open_memstream(&outText_, &outSize_);
-    err_ = open_memstream(&errText_, &errSize_);
-    run.Stdout = out_;
-    run.Stderr = err_;
-    run.InputImage = ByteView(bytes_.data(), bytes_.size());
-    xmlPath_ = dir_.file("out.xml");
-    run.XmlOut.Open(xmlPath_);
-    ScanSections(run);
-    RunHandlers(run);
+    Bytes bytes = file.Build();
+    *dataAt = file.dataOffsets[2][0];
+    return bytes;
   }
-  ~AirportPassRun() {
-    std::fclose(out_);
-    std::fclose(err_);
-    std::free(outText_);
-    std::free(errText_);
-  }
-  // Closes the XML file and gives its text.
-  std::string Xml() {
-    run.XmlOut.Close();
-    return fixture::ReadFile(xmlPath_);
-  }
-  std::string Out() {
-    std::fflush(out_);
-    return std::string(outText_ ? outText_ : "", outSize_);
-  }
-  std::string Alerts() {
-    std::fflush(err_);
-    return std::string(errText_ ? errText_ : "", errSize_);
-  }
+  fixture::DirectRun direct_;
 
-  RunState run;
-  uint32_t dataAt = 0;
-
- private:
-  fixture::TempDir dir_;
-  std::string xmlPath_;
-  Bytes bytes_;
-  FILE* out_ = nullptr;
-  FILE* err_ = nullptr;
-  char* outText_ = nullptr;
-  char* errText_ = nullptr;
-  size_t outSize_ = 0, errSize_ = 0;
+ public:
+  RunState& run;
 };
 
 TEST(Waypoint, AirportPassCollectsTheWaypointsOfAirports) {
