@@ -45,6 +45,7 @@ CorvaneResult RunCorvaneOn(const TempDir& dir, const Bytes& bgl, const std::vect
   std::string in = dir.file("in.bgl");
   std::string xml = dir.file("out.xml");
   WriteFile(in, bgl);
+  KeepAsSeed(bgl);
   std::string comment = "; no object names\n";
   WriteFile(dir.file("objfile.txt"), Bytes(comment.begin(), comment.end()));
   std::vector<std::string> args = {dir.file("corvane")};

@@ -53,6 +53,7 @@ TarnwickResult RunTarnwickOn(const TempDir& dir, const Bytes& bgl, const std::ve
   std::string in = dir.file("in.bgl");
   std::string xml = dir.file("out.xml");
   WriteFile(in, bgl);
+  KeepAsSeed(bgl);
   std::vector<std::string> args = {"tarnwick", in, xml};
   args.insert(args.end(), extra.begin(), extra.end());
   return RunTarnwickArgs(args, xml);
@@ -84,6 +85,7 @@ std::string TarnwickEpilogue() { return Crlf("\n</FSData>\n"); }
 namespace fixture {
 
 DirectRun::DirectRun(Bytes file, bool scan) : bytes_(std::move(file)) {
+  if (scan) KeepAsSeed(bytes_);
   out_ = open_memstream(&outText_, &outSize_);
   err_ = open_memstream(&errText_, &errSize_);
   run.Stdout = out_;

@@ -1,5 +1,6 @@
 #include "tests/support/temp_dir.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -36,6 +37,18 @@ std::string ReadFile(const std::string& path) {
 bool FileExists(const std::string& path) {
   std::error_code ignored;
   return std::filesystem::exists(path, ignored);
+}
+
+void KeepAsSeed(const Bytes& bytes) {
+  const char* dir = std::getenv("BGL_SEED_DIR");
+  if (!dir || !*dir) return;
+  uint64_t hash = 1469598103934665603ull;  // FNV-1a
+  for (uint8_t b : bytes) hash = (hash ^ b) * 1099511628211ull;
+  char name[32];
+  std::snprintf(name, sizeof name, "/fixture_%016llx.bgl", static_cast<unsigned long long>(hash));
+  std::error_code ignored;
+  std::filesystem::create_directories(dir, ignored);
+  WriteFile(dir + std::string(name), bytes);
 }
 
 }  // namespace fixture

@@ -30,4 +30,9 @@ void WriteFile(const std::string& path, const Bytes& bytes);
 std::string ReadFile(const std::string& path);
 bool FileExists(const std::string& path);
 
+// When the environment variable BGL_SEED_DIR names a directory, keeps a copy
+// of a fixture input there (named by a hash of its bytes), so that a test run
+// can gather the fuzz seed corpus.
+void KeepAsSeed(const Bytes& bytes);
+
 }  // namespace fixture
