@@ -45,30 +45,45 @@ uint32_t WaypointRouteCount(RunState& run, const ByteView& record) {
 
 namespace {
 
-// One fix of a top-level route: written only when the fix is not 0.
-void WriteTopLevelFix(RunState& run, const char* element, const ByteView& route, size_t fixAt, size_t regionAt,
-                      size_t altitudeAt) {
+// One fix of a route. At top level a fix of 0 is left out and the altitude is
+// in feet; inside an airport both fixes are written, in metres.
+void WriteFix(RunState& run, bool inAirport, const char* element, const ByteView& route, size_t fixAt,
+              size_t regionAt, size_t altitudeAt) {
   uint32_t fix = route.u32(fixAt);
-  if (fix == 0) return;
+  if (fix == 0 && !inAirport) return;
+  float metres = route.f32(altitudeAt);
   WriteFormatted(run.XmlOut,
-                 "    <%s\n"
-                 "      waypointType=\"%s\"\n"
-                 "      waypointRegion=\"%s\"\n"
-                 "      waypointIdent=\"%s\"\n"
-                 "      altitudeMinimum=\"%.2fF\"/>\n",
-                 element, FixTypeName(fix, false), DecodeRegion(route.u32(regionAt) & 0x7FF).c_str(),
-                 DecodeIdent(fix).c_str(), route.f32(altitudeAt) * kMetresToFeet);
+                 inAirport ? "      <%s\n"
+                             "        waypointType=\"%s\"\n"
+                             "        waypointRegion=\"%s\"\n"
+                             "        waypointIdent=\"%s\"\n"
+                             "        altitudeMinimum=\"%.2fM\"/>\n"
+                           : "    <%s\n"
+                             "      waypointType=\"%s\"\n"
+                             "      waypointRegion=\"%s\"\n"
+                             "      waypointIdent=\"%s\"\n"
+                             "      altitudeMinimum=\"%.2fF\"/>\n",
+                 element, FixTypeName(fix, inAirport), DecodeRegion(route.u32(regionAt) & 0x7FF).c_str(),
+                 DecodeIdent(fix).c_str(), inAirport ? static_cast<double>(metres) : metres * kMetresToFeet);
 }
 
-void WriteTopLevelWaypoint(RunState& run, const ByteView& record) {
+}  // namespace
+
+void WriteWaypoint(RunState& run, const ByteView& record, bool inAirport) {
   uint32_t routes = WaypointRouteCount(run, record);
   WriteFormatted(run.XmlOut,
-                 "<Waypoint waypointType=\"%s\"\n"
-                 "  waypointRegion=\"%s\"\n"
-                 "  waypointIdent=\"%s\"\n"
-                 "  lat=\"%s\"\n"
-                 "  lon=\"%s\"\n"
-                 "  magvar=\"%.2f\">\n",
+                 inAirport ? "  <Waypoint waypointType=\"%s\"\n"
+                             "    waypointRegion=\"%s\"\n"
+                             "    waypointIdent=\"%s\"\n"
+                             "    lat=\"%s\"\n"
+                             "    lon=\"%s\"\n"
+                             "    magvar=\"%.2f\">\n"
+                           : "<Waypoint waypointType=\"%s\"\n"
+                             "  waypointRegion=\"%s\"\n"
+                             "  waypointIdent=\"%s\"\n"
+                             "  lat=\"%s\"\n"
+                             "  lon=\"%s\"\n"
+                             "  magvar=\"%.2f\">\n",
                  WaypointTypeName(record.u8(WaypointRecord::kType)),
                  DecodeRegion(record.u32(WaypointRecord::kRegion) & 0x7FF).c_str(),
                  DecodeIdent(record.u32(WaypointRecord::kIdent)).c_str(),
@@ -80,18 +95,20 @@ void WriteTopLevelWaypoint(RunState& run, const ByteView& record) {
         *record.sub(WaypointRecord::kFixedSize + size_t{i} * WaypointRecord::kRouteSize, WaypointRecord::kRouteSize);
     ByteView name = *route.sub(RouteEntry::kName, RouteEntry::kNameSize);
     WriteFormatted(run.XmlOut,
-                   "  <Route name=\"%s\"\n"
-                   "    routeType=\"%s\">\n",
+                   inAirport ? "    <Route name=\"%s\"\n"
+                               "      routeType=\"%s\">\n"
+                             : "  <Route name=\"%s\"\n"
+                               "    routeType=\"%s\">\n",
                    EscapeAttribute(name.cstr(0)).c_str(), RouteTypeName(route.u8(RouteEntry::kType)));
-    WriteTopLevelFix(run, "Previous", route, RouteEntry::kPreviousFix, RouteEntry::kPreviousRegion,
-                     RouteEntry::kPreviousAltitude);
-    WriteTopLevelFix(run, "Next", route, RouteEntry::kNextFix, RouteEntry::kNextRegion, RouteEntry::kNextAltitude);
+    WriteFix(run, inAirport, "Previous", route, RouteEntry::kPreviousFix, RouteEntry::kPreviousRegion,
+             RouteEntry::kPreviousAltitude);
+    WriteFix(run, inAirport, "Next", route, RouteEntry::kNextFix, RouteEntry::kNextRegion,
+             RouteEntry::kNextAltitude);
+    // The route's end tag keeps the top-level indentation in both forms.
     WriteText(run.XmlOut, "  </Route>\n");
   }
-  WriteText(run.XmlOut, "</Waypoint>\n\n");
+  WriteText(run.XmlOut, inAirport ? "  </Waypoint>\n\n" : "</Waypoint>\n\n");
 }
-
-}  // namespace
 
 void WaypointSection::DisassembleSubsection(uint32_t, uint32_t, uint32_t offset, uint32_t size) {
   WalkRecords(run, SubsectionData(offset, size), "waypoint record", [&](const ByteView& record) {
@@ -109,7 +126,7 @@ void WaypointSection::DisassembleSubsection(uint32_t, uint32_t, uint32_t offset,
         run.AirportWaypointEntries.push_back(std::move(entry));
       }
     } else if (airport == 0) {
-      WriteTopLevelWaypoint(run, record);
+      WriteWaypoint(run, record, false);
     }
     return true;
   });

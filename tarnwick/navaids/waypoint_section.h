@@ -56,6 +56,12 @@ const char* RouteTypeName(uint8_t type);
 // and the unknown types "*", the airport writer leaves them empty.
 const char* FixTypeName(uint32_t fix, bool airportColumn);
 
+// Writes one Waypoint element with its routes; the record holds its fixed
+// part. At top level (inAirport false) a fix of 0 is left out, fix types
+// come from the top-level column and altitudes are in feet; inside an
+// airport, one level deeper, both fixes are written, in metres.
+void WriteWaypoint(RunState& run, const ByteView& record, bool inAirport);
+
 // The number of route entries of `record` that lie inside it whole. When the
 // record announces more than it holds, the route list is reported once.
 uint32_t WaypointRouteCount(RunState& run, const ByteView& record);
