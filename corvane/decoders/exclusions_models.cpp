@@ -18,22 +18,6 @@ namespace corvane {
 
 namespace {
 
-// The text with & < > " written as entity references, for attribute values.
-std::string AttributeSafe(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
 const char* Flag(uint32_t flags, int bit) { return Keyword(BooleanWords, flags >> bit & 1); }
 
 void WriteExclusion(RunState& run, const ByteView& record) {
@@ -137,7 +121,7 @@ void DecodeModels(RunState& run, uint32_t count, uint32_t offset, uint32_t lengt
     std::fprintf(run.Stdout, "Writing model %s.mdl...\n", source.c_str());
     std::fflush(run.Stdout);
     WriteFormatted(run, "\t<ModelData\n\t\tname=\"%s\"\n\t\tsourceFile=\"%s.mdl\"\n\t\tfileOffset=\"0\" />\n", key,
-                   AttributeSafe(source).c_str());
+                   EscapeAttribute(source).c_str());
     WriteModelFile(run, run.OutputDirectory + source + ".mdl", *model);
   }
 }
@@ -197,7 +181,7 @@ void WriteTaxiwaySigns(RunState& run, uint32_t offset) {
       WriteOffsetComment(run, text, static_cast<uint32_t>(sign->fileOffset));
     }
     GeographicPoint p = SignToGeographic(referenceLatitude, referenceLongitude, x, y);
-    label = AttributeSafe(*labelText);
+    label = EscapeAttribute(*labelText);
     WriteFormatted(run,
                    "\t\t<TaxiwaySign lat=\"%s\" lon=\"%s\" heading=\"%0.2lf\"\n"
                    "\t\t\tsize=\"SIZE%d\" justification=\"%s\" label=\"%s\" />\n",

@@ -110,20 +110,6 @@ std::string_view NameAt(RunState& run, const ByteView& record, size_t at, const 
   return name ? name->text(kSubrecordHeadSize) : std::string_view();
 }
 
-// The text with & < > " replaced by their entities, for an attribute value
-// between plain quotes; cut (whole entities only) to fit the buffer.
-const char* EscapeAttribute(std::string_view text, std::span<char> buffer) {
-  size_t used = 0;
-  for (char c : text) {
-    const char* entity = c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : c == '"' ? "&quot;" : nullptr;
-    std::string_view piece = entity ? std::string_view(entity) : std::string_view(&c, 1);
-    if (used + piece.size() >= buffer.size()) break;
-    for (char p : piece) buffer[used++] = p;
-  }
-  buffer[used] = '\0';
-  return buffer.data();
-}
-
 // One VOR record (also an ILS record, which is only gathered).
 void DecodeVor(RunState& run, const ByteView& record) {
   const Settings& settings = run.Settings;
@@ -287,9 +273,8 @@ void DecodeWaypoint(RunState& run, const ByteView& record) {
   WriteText(run, " >\n");
   for (size_t i = 0; i < routes; ++i) {
     ByteView route = *record.sub(kWaypointFixedSize + i * kRouteSize, kRouteSize);
-    char name[8 * 6 + 1];  // eight characters, each at most one entity
     WriteFormatted(run, "\t\t<Route routeType=\"%s\" name=\"%s\" >\n", Keyword(RouteTypeWords, route.u8(0)),
-                   EscapeAttribute(route.sub(1, 8)->text(0), name));
+                   EscapeAttribute(route.sub(1, 8)->text(0)).c_str());
     if (route.u32(21) != 0) WriteRouteEnd(run, route, 21, "Previous");
     if (route.u32(9) != 0) WriteRouteEnd(run, route, 9, "Next");
     WriteText(run, "\t\t</Route>\n");

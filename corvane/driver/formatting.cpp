@@ -164,6 +164,21 @@ void WriteOffsetComment(RunState& run, std::string_view name, uint32_t fileOffse
                  static_cast<int32_t>(fileOffset));
 }
 
+std::string EscapeAttribute(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
 void WriteHexDump(RunState& run, uint32_t fileOffset, uint32_t length) {
   ByteView bytes = run.File.tail(fileOffset);
   if (bytes.size > length) bytes.size = length;

@@ -63,6 +63,10 @@ uint32_t SurfaceIndex(uint8_t surface);
 // Writes the text between double quotes; every byte other than a space
 // character, an ASCII letter or digit, or "/" is written as "&#xHH;".
 void WriteQuoted(RunState& run, std::string_view text);
+
+// The text with & < > " written as entity references, for an attribute value
+// between plain quotes (every other byte as it is).
+std::string EscapeAttribute(std::string_view text);
 // Writes "\n\t<!-- name, offset 0x%.8X (%d) -->\n".
 void WriteOffsetComment(RunState& run, std::string_view name, uint32_t fileOffset);
 // Writes the file's bytes from the offset for the length as a comment, 16 to
