@@ -91,4 +91,15 @@ Bytes Concat(const std::vector<Bytes>& parts) {
   return b.bytes();
 }
 
+Bytes OneSectionFile(uint32_t type, const Bytes& data, uint32_t count, bool airportPass, FsxBuilder* keep) {
+  FsxBuilder local;
+  FsxBuilder& file = keep ? *keep : local;
+  if (airportPass) {
+    file.AddSection(0x03);
+    file.AddSection(0x27);
+  }
+  FsxBuilder::AddSubsection(file.AddSection(type), 0, count, data);
+  return file.Build();
+}
+
 }  // namespace fixture

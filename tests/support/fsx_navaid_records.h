@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/support/byte_builder.h"
+#include "tests/support/fsx_builder.h"
 
 namespace fixture {
 
@@ -88,5 +89,11 @@ Bytes MarkerRecord(const MarkerFields& f);
 
 // Records laid end to end, as the data of one subsection.
 Bytes Concat(const std::vector<Bytes>& parts);
+
+// A file with one section of `type` holding one subsection; with `airportPass`
+// an empty airport section and an empty name list come first, so the airport
+// pass runs. With `keep`, the builder is kept for its offsets.
+Bytes OneSectionFile(uint32_t type, const Bytes& data, uint32_t count, bool airportPass = false,
+                     FsxBuilder* keep = nullptr);
 
 }  // namespace fixture

@@ -77,6 +77,10 @@ std::string TarnwickPrologue(const std::string& inputName) {
 
 std::string TarnwickEpilogue() { return Crlf("\n</FSData>\n"); }
 
+std::string TarnwickXml(const std::string& inputName, const std::string& body) {
+  return TarnwickPrologue(inputName) + Crlf(body) + TarnwickEpilogue();
+}
+
 }  // namespace fixture
 
 #include "tarnwick/driver/section_directory.h"

@@ -33,6 +33,10 @@ TarnwickResult RunTarnwickOn(const TempDir& dir, const Bytes& bgl, const std::ve
 std::string TarnwickPrologue(const std::string& inputName);
 std::string TarnwickEpilogue();
 
+// The whole XML file of a run on `inputName` whose handlers wrote `body`
+// (given with plain line feeds).
+std::string TarnwickXml(const std::string& inputName, const std::string& body);
+
 // Turns LF into CR LF, for writing expected XML with plain line feeds.
 std::string Crlf(const std::string& text);
 

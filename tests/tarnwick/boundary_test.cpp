@@ -155,7 +155,7 @@ FileRun RunFile(fixture::FsxBuilder& file, const std::function<void(Bytes&)>& pa
 
 void ExpectXml(const FileRun& r, const std::string& body) {
   EXPECT_EQ(r.result.exitCode, 0);
-  EXPECT_EQ(r.result.xml, fixture::TarnwickPrologue(r.in) + Crlf(body) + fixture::TarnwickEpilogue());
+  EXPECT_EQ(r.result.xml, fixture::TarnwickXml(r.in, body));
   std::string report;
   EXPECT_TRUE(fixture::XmlIsWellFormed(r.result.xml, &report)) << report;
 }

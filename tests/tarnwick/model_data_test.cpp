@@ -49,7 +49,7 @@ std::string ConsoleFor(const std::string& input) {
 }
 
 std::string WholeXml(const std::string& input, const std::string& body) {
-  return fixture::TarnwickPrologue(input) + Crlf(body) + fixture::TarnwickEpilogue();
+  return fixture::TarnwickXml(input, body);
 }
 
 void ExpectWellFormed(const std::string& xml) {

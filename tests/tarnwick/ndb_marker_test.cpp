@@ -62,22 +62,8 @@ std::string AirportNdb(const std::string& typeLine, const std::string& name = "S
          "    name=\"" + name + "\"/>\n\n";
 }
 
-// One section of `type` with one subsection; with `airportPass` an empty
-// airport section and an empty name list come first, so the airport pass runs.
-Bytes OneSectionFile(uint32_t type, const Bytes& data, uint32_t count, bool airportPass = false,
-                     FsxBuilder* keep = nullptr) {
-  FsxBuilder local;
-  FsxBuilder& file = keep ? *keep : local;
-  if (airportPass) {
-    file.AddSection(0x03);
-    file.AddSection(0x27);
-  }
-  FsxBuilder::AddSubsection(file.AddSection(type), 0, count, data);
-  return file.Build();
-}
-
 std::string WholeXml(const TempDir& dir, const std::string& body) {
-  return TarnwickPrologue(dir.file("in.bgl")) + Crlf(body) + TarnwickEpilogue();
+  return fixture::TarnwickXml(dir.file("in.bgl"), body);
 }
 
 // Compares a fragment written inside an open element exactly, and checks

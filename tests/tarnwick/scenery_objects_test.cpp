@@ -52,7 +52,7 @@ std::string Library(const char* guidText, const char* scale) {
 
 // The whole XML of a run on in.bgl of `dir` whose handlers wrote `body`.
 std::string Xml(const fixture::TempDir& dir, const std::string& body) {
-  return fixture::TarnwickPrologue(dir.file("in.bgl")) + fixture::Crlf(body) + fixture::TarnwickEpilogue();
+  return fixture::TarnwickXml(dir.file("in.bgl"), body);
 }
 
 // The standard output of a run whose only section is a scenery-object one.

@@ -106,21 +106,8 @@ const char* const kSeattleDmeEnd =
     "    range=\"100.00N\" />\n"
     "</Vor>\n\n";
 
-// One VOR/ILS section with one subsection; with `airportPass` an empty
-// airport section and an empty name list come first, so the airport pass runs.
-Bytes VorIlsFile(const Bytes& data, uint32_t count, bool airportPass = false, FsxBuilder* keep = nullptr) {
-  FsxBuilder local;
-  FsxBuilder& file = keep ? *keep : local;
-  if (airportPass) {
-    file.AddSection(0x03);
-    file.AddSection(0x27);
-  }
-  FsxBuilder::AddSubsection(file.AddSection(kVorIlsType), 0, count, data);
-  return file.Build();
-}
-
 std::string WholeXml(const TempDir& dir, const std::string& body) {
-  return TarnwickPrologue(dir.file("in.bgl")) + Crlf(body) + TarnwickEpilogue();
+  return fixture::TarnwickXml(dir.file("in.bgl"), body);
 }
 
 // Capital hex digits, right-aligned in 16 columns.
@@ -170,7 +157,7 @@ TEST(VorIlsSection, VorTypesNavFlagAndDme) {
     std::vector<Bytes> subs = {NameSubrecord("Seattle")};
     if (c.dme) subs.push_back(DmeSubrecord(SeattleDme()));
     TempDir dir;
-    TarnwickResult r = RunTarnwickOn(dir, VorIlsFile(VorIlsRecord(f, subs), 1));
+    TarnwickResult r = RunTarnwickOn(dir, OneSectionFile(kVorIlsType, VorIlsRecord(f, subs), 1));
     EXPECT_EQ(r.exitCode, 0);
     std::string body = VorHead(c.typeText) + ((c.flags & 1) ? kNavOn : kNavOff) + (c.dme ? kSeattleDmeEnd : kNoDmeEnd);
     EXPECT_EQ(r.xml, WholeXml(dir, body));
@@ -185,7 +172,7 @@ TEST(VorIlsSection, VorWithoutDmeIsFollowedDirectlyByTheNextElement) {
   Bytes data = Concat({VorIlsRecord(plain, {NameSubrecord("Seattle")}),
                        VorIlsRecord(SeattleVor(), {NameSubrecord("Seattle"), DmeSubrecord(SeattleDme())})});
   TempDir dir;
-  TarnwickResult r = RunTarnwickOn(dir, VorIlsFile(data, 2));
+  TarnwickResult r = RunTarnwickOn(dir, OneSectionFile(kVorIlsType, data, 2));
   EXPECT_EQ(r.xml, WholeXml(dir, VorHead("LOW") + kNavOn + "  dme=\"FALSE\">\n</Vor>\n" + kSeattleVorXml));
   EXPECT_EQ(r.out, "Program Tarnwick  version 2006-12-01\nAnalyzing file " + dir.file("in.bgl") +
                        "\nFile contains VOR/ILS data\n");
@@ -245,7 +232,7 @@ TEST(VorIlsSection, VorSubrecords) {
     VorIlsFields g = f;
     g.region = c.region;
     TempDir dir;
-    TarnwickResult r = RunTarnwickOn(dir, VorIlsFile(VorIlsRecord(g, c.subrecords), 1));
+    TarnwickResult r = RunTarnwickOn(dir, OneSectionFile(kVorIlsType, VorIlsRecord(g, c.subrecords), 1));
     EXPECT_EQ(r.xml, WholeXml(dir, c.body));
     EXPECT_EQ(r.err, c.alerts);
     ExpectWellFormed(r.xml);
@@ -273,7 +260,7 @@ TEST(VorIlsSection, MoreRecordsThanAnnouncedWarnInEachPass) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
-    TarnwickResult r = RunTarnwickOn(dir, VorIlsFile(data, c.count, c.airportPass));
+    TarnwickResult r = RunTarnwickOn(dir, OneSectionFile(kVorIlsType, data, c.count, c.airportPass));
     EXPECT_EQ(r.xml, WholeXml(dir, std::string(kSeattleVorXml) + kSeattleVorXml));
     std::string expected;
     for (int i = 0; i < c.warnings; ++i) expected += "Tarnwick: Warning: more records in Navaid section than expected\n";
@@ -288,7 +275,7 @@ TEST(VorIlsSection, IllegalRecordEndsTheSubsection) {
   for (bool airportPass : {false, true}) {
     SCOPED_TRACE(airportPass ? "with airport pass" : "normal pass only");
     FsxBuilder file;
-    Bytes bgl = VorIlsFile(data, 3, airportPass, &file);
+    Bytes bgl = OneSectionFile(kVorIlsType, data, 3, airportPass, &file);
     uint32_t at = file.dataOffsets.back()[0] + static_cast<uint32_t>(vor.size());
     std::string line = "Tarnwick: Error: ilegal record in navaid section at " + PaddedHex(at) + "\n";
     TempDir dir;
@@ -299,7 +286,7 @@ TEST(VorIlsSection, IllegalRecordEndsTheSubsection) {
   }
   // A small offset is right-aligned in 16 columns.
   FsxBuilder file;
-  Bytes bgl = VorIlsFile(stray, 1, false, &file);
+  Bytes bgl = OneSectionFile(kVorIlsType, stray, 1, false, &file);
   TempDir dir;
   TarnwickResult r = RunTarnwickOn(dir, bgl);
   EXPECT_EQ(r.err, "Tarnwick: Error: ilegal record in navaid section at " + PaddedHex(file.dataOffsets.back()[0]) + "\n");
@@ -312,7 +299,7 @@ TEST(VorIlsSection, IlsIsNeverWrittenAtTopLevel) {
   for (bool airportPass : {false, true}) {
     SCOPED_TRACE(airportPass ? "with airport pass" : "normal pass only");
     TempDir dir;
-    TarnwickResult r = RunTarnwickOn(dir, VorIlsFile(data, 3, airportPass));
+    TarnwickResult r = RunTarnwickOn(dir, OneSectionFile(kVorIlsType, data, 3, airportPass));
     EXPECT_EQ(r.xml, WholeXml(dir, kSeattleVorXml));
     EXPECT_EQ(r.err, "");
     ExpectWellFormed(r.xml);
@@ -324,7 +311,7 @@ TEST(VorIlsSection, AirportPassCollectsEveryIlsAndWritesNothing) {
   Bytes data = Concat({VorIlsRecord(SeattleIls()), VorIlsRecord(SeattleVor()), VorIlsRecord(orphan),
                        VorIlsRecord(SeattleIls("IBFI", "KBFI"))});
   FsxBuilder file;
-  DirectRun direct(VorIlsFile(data, 4, true, &file));
+  DirectRun direct(OneSectionFile(kVorIlsType, data, 4, true, &file));
   direct.Process(tarnwick::HandlerSlot::VorIls, 1);
   ASSERT_EQ(direct.run.IlsEntries.size(), 3u);
   auto it = direct.run.IlsEntries.begin();
@@ -376,7 +363,7 @@ const char* const kSeattleIlsXml =
 
 // Collects the ILS records of `data` in the airport pass of a direct run.
 struct CollectedIls {
-  explicit CollectedIls(const Bytes& data, uint32_t count) : direct(VorIlsFile(data, count, true)) {
+  explicit CollectedIls(const Bytes& data, uint32_t count) : direct(OneSectionFile(kVorIlsType, data, count, true)) {
     direct.Process(tarnwick::HandlerSlot::VorIls, 1);
   }
   DirectRun direct;
@@ -500,7 +487,7 @@ TEST(FindIls, NotFoundAlertOnlyWhileTheListHoldsEntries) {
 }
 
 TEST(FindIls, EmptyListIsSilent) {
-  DirectRun direct(VorIlsFile(VorIlsRecord(SeattleVor()), 1, true));
+  DirectRun direct(OneSectionFile(kVorIlsType, VorIlsRecord(SeattleVor()), 1, true));
   direct.Process(tarnwick::HandlerSlot::VorIls, 1);
   ASSERT_TRUE(direct.run.IlsEntries.empty());
   tarnwick::FindIls(direct.run, "KSEA", PackIdentUnshifted("ISEA"), true);
@@ -545,7 +532,7 @@ TEST(VorIlsSection, DamagedRecordsEndTheWalk) {
     // when the damage is in the record itself.
     Bytes data = Concat({vor, second, vor});
     if (c.sizeAt == npos) data = Concat({vor, second});
-    Bytes bgl = VorIlsFile(data, 3, false, &file);
+    Bytes bgl = OneSectionFile(kVorIlsType, data, 3, false, &file);
     size_t at = file.dataOffsets.back()[0] + vor.size() + c.damageAt;
     bool recordDamage = std::string(c.what) == "VOR/ILS record";
     TempDir dir;
@@ -590,7 +577,7 @@ TEST(WriteIls, DamagedSubrecordEndsTheWalkAndTheElementIsClosed) {
     Bytes record = VorIlsRecord(SeattleIls(), c.subrecords);
     Put32(record, 0x38 + c.sizeAt, c.size);
     FsxBuilder file;
-    DirectRun direct(VorIlsFile(record, 1, true, &file));
+    DirectRun direct(OneSectionFile(kVorIlsType, record, 1, true, &file));
     direct.Process(tarnwick::HandlerSlot::VorIls, 1);
     ASSERT_EQ(direct.run.IlsEntries.size(), 1u);
     tarnwick::FindIls(direct.run, "KSEA", PackIdentUnshifted("ISEA"), true);
@@ -614,7 +601,7 @@ TEST(WriteIls, DamagedSubrecordEndsTheWalkAndTheElementIsClosed) {
 }
 
 TEST(VorTypeName, NamesAndAlert) {
-  DirectRun direct(VorIlsFile({}, 0));
+  DirectRun direct(OneSectionFile(kVorIlsType, {}, 0));
   EXPECT_EQ(tarnwick::VorTypeName(direct.run, 1), "TERMINAL");
   EXPECT_EQ(tarnwick::VorTypeName(direct.run, 2), "LOW");
   EXPECT_EQ(tarnwick::VorTypeName(direct.run, 3), "HIGH");
