@@ -20,8 +20,5 @@ void WriteBlastFence(RunState&, const ByteView&) {}
 void WriteBoundaryFence(RunState&, const ByteView&) {}
 void WriteJetway(RunState&, const ByteView&) {}
 uint32_t WriteTowerObject(AirportSection&, const ByteView& rest) { return rest.u16(2) >= 6 ? rest.u16(2) : 0; }
-void WriteTaxiwaySign(RunState&, const TaxiwaySignEntry&) {}
-double SignLatitude(uint32_t, double) { return 0; }
-double SignLongitude(uint32_t, uint32_t, double) { return 0; }
 
 }  // namespace tarnwick

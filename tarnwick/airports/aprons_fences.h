@@ -1,7 +1,6 @@
 // Aprons with their vertices (0x0037, 0x0030), apron edge lights (0x0031),
 // blast and boundary fences (0x0038, 0x0039), jetways (0x003A), the scenery
-// objects on the tower (0x0066) and the taxiway signs of the airport's area.
-// Each subrecord view is the subrecord, of its own size, inside the airport
+// objects on the tower (0x0066). Each subrecord view is the subrecord, of its own size, inside the airport
 // record.
 #pragma once
 
@@ -12,7 +11,6 @@
 namespace tarnwick {
 
 struct RunState;
-struct TaxiwaySignEntry;
 class AirportSection;
 
 // Remembers the vertex list for the next apron and opens Aprons if needed.
@@ -31,13 +29,5 @@ void WriteJetway(RunState& run, const ByteView& subrecord);
 // or 0 when that size is below the head or runs past `rest`: the damage is
 // then reported and the airport's subrecord walk ends.
 uint32_t WriteTowerObject(AirportSection& airport, const ByteView& rest);
-
-// The TaxiwaySign elements of one taxiway-sign record.
-void WriteTaxiwaySign(RunState& run, const TaxiwaySignEntry& entry);
-
-// A sign's position in degrees: northing and easting in metres from the
-// object's latitude and longitude codes.
-double SignLatitude(uint32_t latitudeCode, double northing);
-double SignLongitude(uint32_t latitudeCode, uint32_t longitudeCode, double easting);
 
 }  // namespace tarnwick
