@@ -134,8 +134,7 @@ TEST(Aprons, ARunOfPairsIsOneApronsElement) {
   EXPECT_FALSE(w.airport.apronsOpen);
   ExpectXml(w.direct.Xml(),
             "  <Aprons>\n" + ApronHead("ASPHALT", "TRUE", "TRUE") + Vertices({0, 1, 2}) + "    </Apron>\n" +
-                ApronHead("TARMAC", "FALSE", "FALSE") + Vertices({3, 4, 5, 6}) + "    </Apron>\n" +
-                "  </Aprons>\n\n",
+                ApronHead("TARMAC", "FALSE", "FALSE") + Vertices({3, 4, 5, 6}) + "    </Apron>\n" + "  </Aprons>\n\n",
             false);
   EXPECT_EQ(w.direct.Err(), "");
 }
@@ -293,7 +292,9 @@ TEST(ApronEdgeLights, ChainsOfEdgesThatJoinEndToStart) {
        {{0, 1}, {0, 2}},
        "    <EdgeLights>\n" + Vertices({0, 1}) + "    </EdgeLights>\n    <EdgeLights>\n" + Vertices({0, 2}) +
            "    </EdgeLights>\n"},
-      {"a closed ring", {{3, 4}, {4, 5}, {5, 3}}, "    <EdgeLights>\n" + Vertices({3, 4, 5, 3}) + "    </EdgeLights>\n"},
+      {"a closed ring",
+       {{3, 4}, {4, 5}, {5, 3}},
+       "    <EdgeLights>\n" + Vertices({3, 4, 5, 3}) + "    </EdgeLights>\n"},
       {"one edge", {{6, 0}}, "    <EdgeLights>\n" + Vertices({6, 0}) + "    </EdgeLights>\n"},
       {"no edges: an empty element", {}, ""},
   };
@@ -328,13 +329,18 @@ TEST(ApronEdgeLights, DamagedListsAndEdges) {
        ApronEdgeLightsSubrecord(Codes({0, 1, 2}), {{0xFFFF, 1}, {1, 2}}),
        "    <EdgeLights>\n" + Vertices({1, 2}) + "    </EdgeLights>\n",
        {{"apron edge", kVertices + 3 * 8}}},
-      {"every edge bad: an empty element", ApronEdgeLightsSubrecord(Codes({0}), {{0, 1}}), "", {{"apron edge", kVertices + 8}}},
+      {"every edge bad: an empty element",
+       ApronEdgeLightsSubrecord(Codes({0}), {{0, 1}}),
+       "",
+       {{"apron edge", kVertices + 8}}},
       {"edge count beyond the subrecord: the whole edges are written",
        ApronEdgeLightsSubrecord(Codes({0, 1, 2}), {{0, 1}, {1, 2}}, std::nullopt, 3),
        "    <EdgeLights>\n" + Vertices({0, 1, 2}) + "    </EdgeLights>\n",
        {{"apron edge lights subrecord", 0}}},
       {"vertex count beyond the subrecord: no edges can be read",
-       ApronEdgeLightsSubrecord(Codes({0, 1, 2}), {{0, 1}}, 5), "", {{"apron edge lights subrecord", 0}}},
+       ApronEdgeLightsSubrecord(Codes({0, 1, 2}), {{0, 1}}, 5),
+       "",
+       {{"apron edge lights subrecord", 0}}},
       {"too short for its counts: nothing", tooShort, "", {{"apron edge lights subrecord", 0}}},
   };
   for (const Case& c : cases) {
@@ -480,8 +486,7 @@ TEST(Jetways, JetwayWithItsLibraryObjectInBothModes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     AirportWriters w(c.fs9);
-    w.Enter({JetwaySubrecord(c.parking, c.gate,
-                             LibraryObjectRecord(Placed(c.flags, c.complexity), kModel, 0.75f))});
+    w.Enter({JetwaySubrecord(c.parking, c.gate, LibraryObjectRecord(Placed(c.flags, c.complexity), kModel, 0.75f))});
     tarnwick::WriteJetway(w.direct.run, w.Subrecord(0));
     std::string xml = w.direct.Xml();
     ExpectXml(xml, c.xml, c.fs9);
@@ -727,8 +732,8 @@ TEST(TowerObjects, DamagedTowerObjects) {
     Bytes subrecord;
     std::string xml;
     const char* what;
-    size_t at;        // offset of the damage in the subrecord
-    bool stepsPast;   // false: the walk must end (step 0)
+    size_t at;       // offset of the damage in the subrecord
+    bool stepsPast;  // false: the walk must end (step 0)
   };
   Bytes library = TowerLibraryRecord(16384);
   Bytes shortLibrary(library.begin(), library.end() - 1);
@@ -739,15 +744,16 @@ TEST(TowerObjects, DamagedTowerObjects) {
   Put16(longAttached, 8 + 2, 0x1000);  // its length runs past the subrecord
   Bytes nameless = marker;
   Put16(nameless, 8 + 4, 0x0FFF);  // the attach-point name lies outside the record
-  Bytes shortKind = AttachmentGroup(Attached(0x0B, {}, "p"));  // no room for the library GUID and scale
+  // No room for the library GUID and scale.
+  Bytes shortKind = AttachmentGroup(Attached(0x0B, {}, "p"));
   std::string head = TowerObjectXml("90.00");
   const Case cases[] = {
       {"size below the head", TowerObjectSubrecord(library, 5), "", "tower scenery object subrecord", 0, false},
       {"size past the airport record", TowerObjectSubrecord(library, 0x10000 + 0x4A + 1), "",
        "tower scenery object subrecord", 0, false},
       {"room for the head only", TowerObjectSubrecord({}), "", "tower scenery object subrecord", 0, true},
-      {"library object short of its scale", TowerObjectSubrecord(shortLibrary), "", "tower scenery object subrecord",
-       0, true},
+      {"library object short of its scale", TowerObjectSubrecord(shortLibrary), "", "tower scenery object subrecord", 0,
+       true},
       {"attachment marker leading outside", TowerObjectSubrecord(Join({library, farMarker})), head,
        "tower attached object record", 0x0A + 0x40, true},
       {"attached record longer than the subrecord", TowerObjectSubrecord(Join({library, longAttached})), head,
