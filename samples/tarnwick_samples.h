@@ -41,6 +41,9 @@ void AddBoundarySamples(fixture::FsxBuilder& file);
 void AddSceneryObjectSamples(fixture::FsxBuilder& file);
 // VOR/ILS, NDB and marker sections.
 void AddNavaidSamples(fixture::FsxBuilder& file);
+// KBFI with tower objects, aprons, edge lights, fences and jetways
+// (tarnwick_apron_samples.cpp).
+void AddApronFenceSamples(fixture::FsxBuilder& file);
 // Empty airport and name-list sections, so that the airport pass runs.
 void AddNavaidAirportPassSamples(fixture::FsxBuilder& file);
 
