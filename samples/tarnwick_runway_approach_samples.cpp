@@ -1,6 +1,7 @@
 // An airport of the bundled sample with runways and approaches: runways with
 // every kind of detail, markings, lights and an ILS end, and approaches with
-// both kinds of transition, legs of many types and a localizer leg.
+// both kinds of transition, legs of many types and a localizer leg. Details
+// and approach children stand in the order that compilers write them.
 #include <vector>
 
 #include "samples/tarnwick_samples.h"
@@ -61,9 +62,9 @@ Bytes Runways() {
   return fixture::Concat(
       {fixture::RunwaySubrecord(
            main, {fixture::PavementDetail(0x0005, 4, 150.0f, 45.7f), fixture::PavementDetail(0x0008, 4, 60.0f, 45.7f),
-                  fixture::PavementDetail(0x0009, 14, 100.0f, 45.7f), fixture::VasiDetail(0x000B, 8, -30.0f, 350.0f, 9.0f, 3.0f),
-                  fixture::VasiDetail(0x000E, 3, 30.0f, 300.0f, 150.0f, 2.75f),
-                  fixture::ApproachLightsDetail(0x000F, 0xE6, 21), fixture::ApproachLightsDetail(0x0010, 0x4B, 0)}),
+                  fixture::PavementDetail(0x0009, 14, 100.0f, 45.7f), fixture::ApproachLightsDetail(0x000F, 0xE6, 21),
+                  fixture::ApproachLightsDetail(0x0010, 0x4B, 0), fixture::VasiDetail(0x000B, 8, -30.0f, 350.0f, 9.0f, 3.0f),
+                  fixture::VasiDetail(0x000E, 3, 30.0f, 300.0f, 150.0f, 2.75f)}),
        fixture::RunwaySubrecord(parallel, {fixture::PavementDetail(0x0006, 0, 200.0f, 45.7f),
                                            fixture::PavementDetail(0x000A, 17, 120.0f, 45.7f),
                                            fixture::VasiDetail(0x000C, 7, 25.0f, 320.0f, 0.0f, 3.0f),
@@ -71,6 +72,7 @@ Bytes Runways() {
        fixture::RunwaySubrecord(water)});
 }
 
+// Distances are stored in metres.
 fixture::LegFields Leg(uint8_t type, const char* fix, uint8_t fixType, float course, float distance,
                        float altitude1 = 0, uint8_t descriptor = 0) {
   fixture::LegFields f;
@@ -94,10 +96,10 @@ Bytes Approaches() {
   ils.heading = 163.0f;
   ils.missedAltitude = 609.6f;
 
-  fixture::LegFields hold = Leg(14, "SEA", 2, 343.0f, 4.0f, 914.4f, 2);
+  fixture::LegFields hold = Leg(14, "SEA", 2, 343.0f, 7408.0f, 914.4f, 2);
   hold.turnDirection = 2;
   fixture::LegFields arc = Leg(17, "ALPSE", 6, 0, 0);
-  fixture::LegFields final = Leg(4, "RW16R", 9, 163.0f, 5.2f, 396.2f, 1);
+  fixture::LegFields final = Leg(4, "RW16R", 9, 163.0f, 9630.4f, 396.2f, 1);
   final.flags = 0x04;
   fixture::LegFields missed = Leg(8, "RW16R", 9, 163.0f, 0, 609.6f, 2);
   missed.flags = 0x01;
@@ -134,13 +136,13 @@ Bytes Approaches() {
 
   return fixture::Concat(
       {fixture::ApproachSubrecord(
-           ils, {fixture::TransitionSubrecord(full, {Leg(15, "ALPSE", 5, 0, 0, 1219.2f, 2), Leg(18, "SEA", 2, 163.0f, 8.0f)}),
-                 fixture::TransitionSubrecord(dme, {arc}),
-                 fixture::LegsSubrecord(0x002D, {Leg(15, "SEA", 2, 0, 0, 914.4f, 2), hold, final}),
-                 fixture::LegsSubrecord(0x002E, {missed, direct, timed})}),
-       fixture::ApproachSubrecord(gps, {fixture::LegsSubrecord(0x002E, {heading, radial}),
-                                        fixture::LegsSubrecord(0x002D, {Leg(1, "SEA", 2, 90.0f, 0), Leg(9, "ALPSE", 5, 163.0f, 2.0f),
-                                                                        Leg(21, nullptr, 0, 163.0f, 0)})})});
+           ils, {fixture::LegsSubrecord(0x002D, {Leg(15, "SEA", 2, 0, 0, 914.4f, 2), hold, final}),
+                 fixture::LegsSubrecord(0x002E, {missed, direct, timed}),
+                 fixture::TransitionSubrecord(full, {Leg(15, "ALPSE", 5, 0, 0, 1219.2f, 2), Leg(18, "SEA", 2, 163.0f, 14816.0f)}),
+                 fixture::TransitionSubrecord(dme, {arc})}),
+       fixture::ApproachSubrecord(gps, {fixture::LegsSubrecord(0x002D, {Leg(1, "SEA", 2, 90.0f, 0), Leg(9, "ALPSE", 5, 163.0f, 3704.0f),
+                                                                        Leg(21, nullptr, 0, 163.0f, 0)}),
+                                        fixture::LegsSubrecord(0x002E, {heading, radial})})});
 }
 
 }  // namespace
