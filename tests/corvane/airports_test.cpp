@@ -175,7 +175,8 @@ TEST(Airports, TowerIsLeftOutAtLatitudeOrLongitudeZero) {
     const char* tower;
   };
   const Case cases[] = {
-      {"airport's altitude", 47.109375, 9.140625, 0, "\t\t<Tower lat=\"47.109375\" lon=\"9.140625\" alt=\"432.00\" />\n"},
+      {"airport's altitude", 47.109375, 9.140625, 0,
+       "\t\t<Tower lat=\"47.109375\" lon=\"9.140625\" alt=\"432.00\" />\n"},
       {"own altitude", 47.109375, 9.140625, -2500, "\t\t<Tower lat=\"47.109375\" lon=\"9.140625\" alt=\"-2.50\" />\n"},
       {"latitude code 0x10000000", 0, 9.140625, 5000, ""},
       {"longitude code 0x18000000", 47.109375, 0, 5000, ""},
@@ -437,6 +438,297 @@ TEST(Helipads, FlagBitsSurfacesAndTypes) {
                   c.surfaceWord + "\" heading=\"45.25\"\n\t\t\tlength=\"30.00\" width=\"30.00\"\n\t\t\tclosed=\"" +
                   c.closed + "\" transparent=\"" + c.transparent + "\" type=\"" + c.type + "\" />\n" + kAirportEnd));
   }
+}
+
+// ---------------------------------------------------------------- taxiway signs and terminal waypoints
+
+Bytes SignAt(double lat, double lon, const std::string& label = "A") {
+  fixture::Fs9Placement place;
+  place.latitude = fixture::Fs9RawLatitude(lat);
+  place.longitude = fixture::Fs9RawLongitude(lon);
+  return fixture::Fs9TaxiwaySigns(place, {{0, 0, 0, 1, 1, label}});
+}
+
+std::string SignXml(const char* lat, const char* lon, const std::string& label = "A") {
+  return std::string("\t\t<TaxiwaySign lat=\"") + lat + "\" lon=\"" + lon +
+         "\" heading=\"0.00\"\n\t\t\tsize=\"SIZE1\" justification=\"LEFT\" label=\"" + label + "\" />\n";
+}
+
+// A second airport without a tower.
+fixture::Fs9Airport Other(double lat, double lon, const char* ident, const Bytes& subrecords) {
+  fixture::Fs9Airport a;
+  a.lat = lat;
+  a.lon = lon;
+  a.towerLat = 0;
+  a.identField = fixture::Fs9IdentField(ident);
+  a.name = ident;
+  a.subrecords = subrecords;
+  return a;
+}
+
+std::string OtherHead(const char* lat, const char* lon, const char* ident) {
+  return std::string("\t<Airport ident=\"") + ident + "\" name=\"" + ident + "\"\n\t\tlat=\"" + lat + "\" lon=\"" +
+         lon + "\"\n\t\tmagvar=\"0.00\" alt=\"0.00\">\n";
+}
+
+TEST(TaxiwaySignPlacement, TakenByTheFirstAirportInTheBoxAndWrittenWhenNear) {
+  const Bytes first = fixture::Fs9ComSubrecord(6, 118100000, "One");
+  const Bytes second = fixture::Fs9ComSubrecord(6, 118200000, "Two");
+  const std::string firstXml = "\t\t<Com frequency=\"118.100\" type=\"TOWER\" name=\"One\" />\n";
+  const std::string secondXml = "\t\t<Com frequency=\"118.200\" type=\"TOWER\" name=\"Two\" />\n";
+  enum Where { kFirst, kSecond, kNowhere };
+  struct Case {
+    const char* name;
+    double lat, lon;  // of the sign, and of the second airport
+    const char* latText;
+    const char* lonText;
+    bool firstHasSubrecords;
+    Where where;
+  };
+  const Case cases[] = {
+      {"7 km north", 47.875, 8.4375, "47.875000", "8.437500", true, kFirst},
+      {"0.3 degree north", 48.1125, 8.4375, "48.112500", "8.437500", true, kNowhere},
+      {"9 km north", 47.8935, 8.4375, "47.893500", "8.437500", true, kNowhere},
+      {"0.49 degree east", 47.8125, 8.9275, "47.812500", "8.927500", true, kNowhere},
+      {"0.51 degree north", 48.3225, 8.4375, "48.322500", "8.437500", true, kSecond},
+      {"0.51 degree east", 47.8125, 8.9475, "47.812500", "8.947500", true, kSecond},
+      {"0.51 degree south and west", 47.3025, 7.9275, "47.302500", "7.927500", true, kSecond},
+      // An airport without subrecords after its name places no signs.
+      {"near, first without subrecords", 47.875, 8.4375, "47.875000", "8.437500", false, kSecond},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    airport_test::Parts parts;
+    parts.objects = {SignAt(c.lat, c.lon)};
+    Bytes subs = c.firstHasSubrecords ? airport_test::Join({first, second}) : Bytes();
+    parts.airports = {fixture::Fs9AirportRecord(Zurich(subs)),
+                      fixture::Fs9AirportRecord(Other(c.lat, c.lon, "LSZB", second))};
+    auto r = Decode(airport_test::Build(parts).bytes, {"-t"});
+    std::string sign = SignXml(c.latText, c.lonText);
+    std::string firstAirport = kZurichHead +
+                               (c.firstHasSubrecords ? firstXml + (c.where == kFirst ? sign : "") + secondXml : "") +
+                               kAirportEnd;
+    std::string secondAirport =
+        OtherHead(c.latText, c.lonText, "LSZB") + secondXml + (c.where == kSecond ? sign : "") + kAirportEnd;
+    EXPECT_EQ(r.xml, Xml(firstAirport + secondAirport));
+    EXPECT_EQ(r.console, "");
+  }
+}
+
+TEST(TaxiwaySignPlacement, EverySignRecordNearTheAirportAfterTheSameSubrecord) {
+  airport_test::Parts parts;
+  parts.objects = {SignAt(47.8125, 8.4375, "A"), SignAt(47.8125, 9.5, "far"), SignAt(47.84375, 8.46875, "B<")};
+  parts.airports = {fixture::Fs9AirportRecord(Zurich(
+      airport_test::Join({fixture::Fs9Subrecord(0x30, {0, 0}), fixture::Fs9ComSubrecord(6, 118100000, "One")})))};
+  // The signs come after the first subrecord, a silently skipped one too.
+  auto r = Decode(airport_test::Build(parts).bytes, {"-t"});
+  EXPECT_EQ(r.xml, Xml(kZurichHead + SignXml("47.812500", "8.437500", "A") + SignXml("47.843750", "8.468750", "B&lt;") +
+                       "\t\t<Com frequency=\"118.100\" type=\"TOWER\" name=\"One\" />\n" + kAirportEnd));
+}
+
+TEST(TerminalWaypoints, WrittenInTheAirportOfTheirOwnerAfterTheSubrecords) {
+  auto terminal = [](const char* ident, const char* owner, uint8_t type) {
+    fixture::Fs9Waypoint w;
+    w.type = type;
+    w.identField = fixture::Fs9IdentField(ident, 6);
+    w.regionField = fixture::Fs9IdentField(owner) << 6 | fixture::Fs9RegionCode("LS");
+    return fixture::Fs9WaypointRecord(w);
+  };
+  auto waypointXml = [](const char* ident, const char* type) {
+    return std::string("\t\t<Waypoint lat=\"47.812500\" lon=\"8.437500\" waypointType=\"") + type +
+           "\"\n\t\t\tmagvar=\"0.00\" waypointRegion=\"LS\" waypointIdent=\"" + ident + "\" />\n";
+  };
+  airport_test::Parts parts;
+  parts.waypoints = {terminal("FI14", "LSZH", 6), terminal("GVA1", "LSGG", 7), terminal("FF14", "LSZH", 7),
+                     terminal("OLD1", "LSZHX", 6)};
+  parts.objects = {SignAt(47.8125, 8.4375)};
+  parts.airports = {fixture::Fs9AirportRecord(Zurich(fixture::Fs9ComSubrecord(6, 118100000, "One"))),
+                    fixture::Fs9AirportRecord(Other(46.40625, 6.1875, "LSGG", {})),
+                    fixture::Fs9AirportRecord(Other(45, 9.84375, "LIMC", {}))};
+  auto file = airport_test::Build(parts);
+  const std::string body = kZurichHead +
+                           std::string("\t\t<Com frequency=\"118.100\" type=\"TOWER\" name=\"One\" />\n") +
+                           SignXml("47.812500", "8.437500") + waypointXml("FI14", "IAF") + waypointXml("FF14", "FAF") +
+                           kAirportEnd + OtherHead("46.406250", "6.187500", "LSGG") + waypointXml("GVA1", "FAF") +
+                           kAirportEnd + OtherHead("45.000000", "9.843750", "LIMC") + kAirportEnd;
+  auto r = Decode(file.bytes, {"-t"});
+  EXPECT_EQ(r.xml, Xml(body));
+  EXPECT_EQ(r.console, "");
+}
+
+// ---------------------------------------------------------------- the decoding circle
+
+TEST(Airports, OutsideTheCircleSkippedWithAllItsSubrecords) {
+  airport_test::Parts parts;
+  // The far airport comes first; only a circle around both keeps it and its sign.
+  parts.objects = {SignAt(45.0625, 9.84375)};
+  parts.airports = {
+      fixture::Fs9AirportRecord(Other(45, 9.84375, "LIMC", fixture::Fs9ComSubrecord(6, 119000000, "Far"))),
+      fixture::Fs9AirportRecord(Zurich(fixture::Fs9ComSubrecord(6, 118100000, "One")))};
+  auto file = airport_test::Build(parts);
+  const std::string nearAirport =
+      kZurichHead + std::string("\t\t<Com frequency=\"118.100\" type=\"TOWER\" name=\"One\" />\n") + kAirportEnd;
+  struct Case {
+    const char* name;
+    std::vector<std::string> switches;
+    std::string body;
+  };
+  const Case cases[] = {
+      {"inside",
+       {"-n", "47.8125", "-e", "8.4375", "-r", "10"},
+       file.walk[0x25] + file.walk[0x03] + fixture::Fs9OffsetComment("Airport", file.airports[1]) + kZurichHead +
+           fixture::Fs9OffsetComment("Com", file.airports[1] + 52 + 13) +
+           "\t\t<Com frequency=\"118.100\" type=\"TOWER\" name=\"One\" />\n" + kAirportEnd},
+      {"terse", {"-t", "-n", "47.8125", "-e", "8.4375", "-r", "10"}, nearAirport},
+      {"both inside",
+       {"-t", "-n", "46.40625", "-e", "9", "-r", "500"},
+       OtherHead("45.000000", "9.843750", "LIMC") + "\t\t<Com frequency=\"119.000\" type=\"TOWER\" name=\"Far\" />\n" +
+           SignXml("45.062500", "9.843750") + kAirportEnd + nearAirport},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto r = Decode(file.bytes, c.switches);
+    EXPECT_EQ(r.xml, Xml(c.body));
+  }
+}
+
+// ---------------------------------------------------------------- damage
+
+TEST(DamagedAirports, RecordsThatDoNotFitEndTheBandWalk) {
+  const Bytes good = fixture::Fs9AirportRecord(Zurich());
+  const uint32_t second = airport_test::AirportsOnly({good, good}).airports[1];
+  auto withSecondSize = [&good](uint32_t size) {
+    Bytes b = good;
+    fixture::Put32(b, 2, size);
+    return b;
+  };
+  Bytes fixedFieldsOnly(good.begin(), good.begin() + 52);
+  fixture::Put32(fixedFieldsOnly, 2, 52);
+  struct Case {
+    const char* name;
+    std::vector<Bytes> records;
+    std::string body;
+    std::string console;
+  };
+  const Case cases[] = {
+      {"size 0",
+       {good, withSecondSize(0), good},
+       kZurichHead + std::string(kAirportEnd),
+       Warning("airport record", second)},
+      {"size below the fixed fields",
+       {good, withSecondSize(51), good},
+       kZurichHead + std::string(kAirportEnd),
+       Warning("airport record", second)},
+      {"size past the band",
+       {good, withSecondSize(static_cast<uint32_t>(good.size()) + 1)},
+       kZurichHead + std::string(kAirportEnd),
+       Warning("airport record", second)},
+      {"head cut by the band",
+       {good, Bytes(4, 0)},
+       kZurichHead + std::string(kAirportEnd),
+       Warning("airport record", second)},
+      // Exactly the fixed fields: no name, no subrecords.
+      {"no name subrecord",
+       {good, fixedFieldsOnly},
+       kZurichHead + std::string(kAirportEnd) +
+           std::string(kZurichHead).replace(std::string(kZurichHead).find("Zurich"), 6, "") + kAirportEnd,
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto r = Decode(airport_test::AirportsOnly(c.records).bytes, {"-t"});
+    EXPECT_EQ(r.xml, Xml(c.body));
+    EXPECT_EQ(r.console, c.console);
+  }
+}
+
+TEST(DamagedAirports, SubrecordsThatDoNotFitAreReportedAndTheAirportIsClosed) {
+  const Bytes one = fixture::Fs9ComSubrecord(6, 118100000, "One");
+  const Bytes two = fixture::Fs9ComSubrecord(6, 118200000, "Two");
+  const std::string oneXml = "\t\t<Com frequency=\"118.100\" type=\"TOWER\" name=\"One\" />\n";
+  const std::string twoXml = "\t\t<Com frequency=\"118.200\" type=\"TOWER\" name=\"Two\" />\n";
+  auto sized = [](Bytes b, uint32_t size) {
+    fixture::Put32(b, 2, size);
+    return b;
+  };
+  // The subrecord cut to `size` bytes, its size field saying so.
+  auto cut = [](Bytes b, uint32_t size) {
+    b.resize(size);
+    fixture::Put32(b, 2, size);
+    return b;
+  };
+  fixture::Fs9Start start;
+  fixture::Fs9Helipad helipad;
+  fixture::Fs9DeleteAirport twoRunways;
+  twoRunways.runways = {{4, 14, 1}, {4, 32, 2}};
+  Bytes withTwo = fixture::Fs9DeleteAirportSubrecord(twoRunways);
+  Bytes oneEntryMissing = cut(withTwo, static_cast<uint32_t>(withTwo.size() - 4));
+  Bytes countsCut = cut(withTwo, 11);
+  const std::string noneDeletedOpen = std::string(kNoneDeleted).substr(0, std::string(kNoneDeleted).size() - 4) + ">\n";
+
+  struct Case {
+    const char* name;
+    Bytes leading;
+    std::vector<Bytes> subs;
+    std::string airportName;
+    std::string xml;  // after the tower
+    int damaged;      // index of the reported subrecord (-1 leading, -2 name, -3 none)
+  };
+  const Case cases[] = {
+      {"size 0", {}, {one, sized(two, 0), one}, "Zurich", oneXml, 1},
+      {"size 5", {}, {one, sized(two, 5), one}, "Zurich", oneXml, 1},
+      {"past the record", {}, {one, sized(two, static_cast<uint32_t>(two.size()) + 1)}, "Zurich", oneXml, 1},
+      {"head cut by the record", {}, {one, Bytes(5, 0)}, "Zurich", oneXml, 1},
+      {"Com size below its fields", {}, {one, cut(two, 8), two}, "Zurich", oneXml + twoXml, 1},
+      {"start below its fields", {}, {cut(fixture::Fs9StartSubrecord(start), 23), two}, "Zurich", twoXml, 0},
+      {"helipad below its fields", {}, {cut(fixture::Fs9HelipadSubrecord(helipad), 35), two}, "Zurich", twoXml, 0},
+      {"delete below its flags",
+       {},
+       {cut(fixture::Fs9DeleteAirportSubrecord(FlagsOnly(0)), 7), two},
+       "Zurich",
+       twoXml,
+       0},
+      {"delete entries past the subrecord",
+       {},
+       {oneEntryMissing, two},
+       "Zurich",
+       noneDeletedOpen + "\t\t\t<DeleteRunway surface=\"ASPHALT\" number=\"14\" designator=\"LEFT\" />\n" +
+           "\t\t</DeleteAirport>\n" + twoXml,
+       0},
+      {"delete counts cut", {}, {countsCut, two}, "Zurich", noneDeletedOpen + "\t\t</DeleteAirport>\n" + twoXml, 0},
+      {"leading delete past the record",
+       sized(fixture::Fs9DeleteAirportSubrecord(FlagsOnly(0)), 0x1000),
+       {two},
+       "",
+       "",
+       -1},
+      {"leading delete of size 0", sized(fixture::Fs9DeleteAirportSubrecord(FlagsOnly(0)), 0), {two}, "", "", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fixture::Fs9Airport a = Zurich(airport_test::Join(c.subs));
+    a.leading = c.leading;
+    auto file = airport_test::AirportsOnly({fixture::Fs9AirportRecord(a)});
+    auto at = SubrecordOffsets(file.airports[0], a, c.subs);
+    uint32_t reported = c.damaged == -1 ? file.airports[0] + 52 : at[static_cast<size_t>(c.damaged)];
+    auto r = Decode(file.bytes, {"-t"});
+    std::string head = kZurichHead;
+    head.replace(head.find("Zurich"), 6, c.airportName);
+    EXPECT_EQ(r.xml, Xml(head + c.xml + kAirportEnd));
+    EXPECT_EQ(r.console, Warning("airport subrecord", reported));
+  }
+}
+
+TEST(DamagedAirports, NameSubrecordThatDoesNotFit) {
+  fixture::Fs9Airport a = Zurich(fixture::Fs9ComSubrecord(6, 118100000, "One"));
+  Bytes record = fixture::Fs9AirportRecord(a);
+  fixture::Put32(record, 52 + 2, 0x7FFF);
+  auto file = airport_test::AirportsOnly({record});
+  auto r = Decode(file.bytes, {"-t"});
+  std::string head = kZurichHead;
+  head.replace(head.find("Zurich"), 6, "");
+  EXPECT_EQ(r.xml, Xml(head + kAirportEnd));
+  EXPECT_EQ(r.console, Warning("airport subrecord", file.airports[0] + 52));
 }
 
 }  // namespace
