@@ -16,6 +16,7 @@
 #include "tests/support/tarnwick_direct_run.h"
 #include "tests/support/tarnwick_runner.h"
 #include "tests/support/xml_check.h"
+#include "tests/tarnwick/airport_fixture.h"
 
 namespace fixture {
 namespace {
@@ -519,6 +520,60 @@ TEST(Approach, DamagedSubrecords) {
     }
     EXPECT_EQ(out.err, c.err);
   }
+}
+
+
+// --- Whole runs: the approach writer called by the airport dispatch ---
+
+TEST(ApproachInAirport, ApproachesInFileOrderWithTheirAlertsAtFileOffsets) {
+  LegFields localizer;
+  localizer.type = 8;
+  localizer.altitudeDescriptor = 7;
+  localizer.fix = packed::Ident("RW16L", 9);
+  localizer.fixRegion = packed::Region("K1");
+  localizer.recommended = packed::Ident("ISEA", 8);
+  localizer.flags = 0x01;
+  localizer.course = 163.5f;
+  localizer.altitude1 = 609.6f;
+  ApproachFields gps = Ils16L();
+  gps.typeByte = 0x01;
+  gps.suffix = 'Z';
+  std::vector<Bytes> subrecords = {
+      ApproachSubrecord(Ils16L(), {AirportSubrecord(0x0031, {}), LegsSubrecord(0x002E, {localizer})}),
+      AirportSubrecord(0x0003, {}), ApproachSubrecord(gps, {})};
+  airports::AirportRun run(airports::SeattleParts(subrecords));
+  EXPECT_EQ(run.result.exitCode, 0);
+  size_t first = airports::SubrecordOffset(run, subrecords, 0);
+  char unknown[80];
+  std::snprintf(unknown, sizeof unknown, "<!-- unknown type of subrecord in airport, Id = 3, Offset = %zX, size = 6 -->\n",
+                airports::SubrecordOffset(run, subrecords, 1));
+  EXPECT_EQ(run.result.xml,
+            run.Xml(airports::kSubsection +
+                    airports::AirportXml(kIls16LHead +
+                                         "    <MissedApproachLegs>\n"
+                                         "      <Leg type=\"FA\"\n"
+                                         "        fixType=\"RUNWAY\"\n"
+                                         "        fixRegion=\"K1\"\n"
+                                         "        fixIdent=\"RW16L\"\n"
+                                         "        recommendedType=\"LOCALIZER\"\n"
+                                         "        recommendedIdent=\"ISEA\"\n"
+                                         "        theta=\"0.0\"\n"
+                                         "        rho=\"0.00\"\n"
+                                         "        trueCourse=\"163.5\"\n"
+                                         "        altitude1=\"2000.00F\"\n"
+                                         "        />\n"
+                                         "    </MissedApproachLegs>\n" +
+                                         kApproachEnd + unknown +
+                                         "  <Approach\ttype=\"GPS\"\n"
+                                         "    gpsOverlay=\"FALSE\"\n"
+                                         "    runway=\"16\"\n    designator=\"NONE\"\n"
+                                         "    suffix=\"Z\"\n"
+                                         "    fixType=\"VOR\"\n    fixIdent=\"SEA\"\n" +
+                                         kIls16LRest + kApproachEnd)));
+  char alert[80];
+  std::snprintf(alert, sizeof alert, "Tarnwick: Error: unexpected ID in approach at %zx\n", first + 0x20);
+  EXPECT_EQ(run.result.err, std::string(alert) + "Tarnwick: Warning: altitude descriptor > 4\n");
+  airports::ExpectWellFormed(run.result.xml);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "tests/support/tarnwick_direct_run.h"
 #include "tests/support/tarnwick_runner.h"
 #include "tests/support/xml_check.h"
+#include "tests/tarnwick/airport_fixture.h"
 
 namespace fixture {
 namespace {
@@ -485,6 +486,59 @@ TEST(Runway, IlsOfBothEndsAfterTheDetails) {
     EXPECT_EQ(run.direct.Err(), c.err);
     EXPECT_EQ(run.direct.run.IlsEntries.size(), c.entriesLeft);
   }
+}
+
+
+// --- Whole runs: the runway writer called by the airport dispatch ---
+
+TEST(RunwayInAirport, EachEndFindsTheIlsOfItsOwnAirport) {
+  RunwayFields sea = Runway16R();
+  sea.primaryIls = PackIdentUnshifted("ISEA");
+  sea.secondaryIls = PackIdentUnshifted("IXXX");
+  RunwayFields bfi = Runway16R();
+  bfi.primaryIls = PackIdentUnshifted("ISEA");
+  bfi.secondaryIls = PackIdentUnshifted("IBFI");
+  AirportFileParts parts;
+  parts.airports = {
+      AirportRecordBytes(airports::Airport("KSEA"), {RunwaySubrecord(sea, {ApproachLightsDetail(0x000F, 0x03, 7)})}),
+      AirportRecordBytes(airports::Airport("KBFI"), {RunwaySubrecord(bfi)})};
+  parts.names = {"KSEA", "KBFI"};
+  // KBFI's localizer ISEA comes first in the list; KSEA must not take it.
+  parts.countedSections = {{0x13, 3,
+                            Concat({VorIlsRecord(Ils("ISEA", "KBFI", 108100000)),
+                                    VorIlsRecord(Ils("ISEA", "KSEA", 110300000)),
+                                    VorIlsRecord(Ils("IBFI", "KBFI", 110500000))})}};
+  airports::AirportRun run(parts);
+  EXPECT_EQ(run.result.exitCode, 0);
+  const std::string seaRunway = RunwayHead(kPatternDefault) +
+                                "    <ApproachLights end=\"PRIMARY\"\n"
+                                "      system=\"MALSR\"\n"
+                                "      strobes=\"7\"\n"
+                                "      endLights=\"FALSE\"\n"
+                                "      reil=\"FALSE\"\n"
+                                "      touchdown=\"FALSE\"/>\n" +
+                                IlsXml("PRIMARY", "ISEA", "110.300") + kRunwayEnd;
+  const std::string bfiRunway = RunwayHead(kPatternDefault) + IlsXml("PRIMARY", "ISEA", "108.100") +
+                                IlsXml("SECONDARY", "IBFI", "110.500") + kRunwayEnd;
+  EXPECT_EQ(run.result.xml, run.Xml(airports::kSubsection + airports::AirportXml(seaRunway, "KSEA") +
+                                    airports::AirportXml(bfiRunway, "KBFI")));
+  EXPECT_EQ(run.result.err, "Tarnwick: ILS IXXX of airport KSEA not found\n");
+  EXPECT_EQ(run.result.out, run.Console("File contains airport data\nFile contains VOR/ILS data\n"));
+  airports::ExpectWellFormed(run.result.xml);
+}
+
+TEST(RunwayInAirport, UnexpectedAndDamagedDetailsStayInsideTheirRunway) {
+  Bytes damaged = RunwaySubrecord(Runway16R(), {AirportSubrecord(0x0011, {}), PavementDetail(0x0007, 1, 60.0f, 30.0f)});
+  Put32(damaged, 0x34 + 6 + 2, 3);  // the blast pad's size below its head
+  std::vector<Bytes> subrecords = {damaged, RunwaySubrecord(Runway16R())};
+  airports::AirportRun run(airports::SeattleParts(subrecords));
+  EXPECT_EQ(run.result.xml, run.Xml(airports::kSubsection +
+                                    airports::AirportXml(RunwayHead(kPatternDefault) + kRunwayEnd +
+                                                         RunwayHead(kPatternDefault) + kRunwayEnd)));
+  EXPECT_EQ(run.result.err, "Unexpected subrecord of runway\n" +
+                                airports::DamageLine("subrecord of runway",
+                                                     airports::SubrecordOffset(run, subrecords, 0) + 0x34 + 6));
+  airports::ExpectWellFormed(run.result.xml);
 }
 
 }  // namespace
