@@ -13,6 +13,7 @@ const std::vector<SampleKind>& TarnwickSampleKinds() {
       // First, so that real airport and name-list sections of later kinds win.
       {"navaid_airport_pass", AddNavaidAirportPassSamples},
       {"aprons_fences", AddApronFenceSamples},
+      {"runways_approaches", AddRunwayApproachSamples},
       {"message_only", AddMessageOnlySections},
       {"model_data", AddModelDataSamples},
       {"exclusions", AddExclusionSamples},

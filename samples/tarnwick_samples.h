@@ -41,6 +41,8 @@ void AddBoundarySamples(fixture::FsxBuilder& file);
 void AddSceneryObjectSamples(fixture::FsxBuilder& file);
 // VOR/ILS, NDB and marker sections.
 void AddNavaidSamples(fixture::FsxBuilder& file);
+// KSEA with runways and approaches (tarnwick_runway_approach_samples.cpp).
+void AddRunwayApproachSamples(fixture::FsxBuilder& file);
 // KBFI with tower objects, aprons, edge lights, fences and jetways
 // (tarnwick_apron_samples.cpp).
 void AddApronFenceSamples(fixture::FsxBuilder& file);
