@@ -20,6 +20,8 @@
 #include "tests/support/tarnwick_direct_run.h"
 #include "tests/support/tarnwick_runner.h"
 #include "tests/support/xml_check.h"
+#include "tests/tarnwick/airport_fixture.h"
+#include "tests/tarnwick/schema_check.h"
 
 namespace fixture {
 namespace {
@@ -772,6 +774,164 @@ TEST(TowerObjects, DamagedTowerObjects) {
     ExpectXml(w.direct.Xml(), c.xml, false, "Tower");
     EXPECT_EQ(w.direct.Err(), DamageAlert(c.what, w.FileOffset(0) + c.at));
   }
+}
+
+// --- Through whole runs: the airport walk around these writers ---
+
+const std::string kServices = "  <Services>\n    <Fuel type=\"73\"\n      availability=\"YES\"/>\n  </Services>\n\n";
+
+// Exit code, XML, console and alerts of a run, and the XML well-formed and
+// accepted by the compiler's schema.
+void ExpectRun(const airports::AirportRun& run, const std::string& body, const std::string& alerts = {}) {
+  EXPECT_EQ(run.result.exitCode, 0);
+  EXPECT_EQ(run.result.xml, run.Xml(body));
+  EXPECT_EQ(run.result.out, run.Console());
+  EXPECT_EQ(run.result.err, alerts);
+  airports::ExpectWellFormed(run.result.xml);
+  std::string unavailable = SchemaCheckUnavailable();
+  if (!unavailable.empty()) {
+    std::printf("%s\n", unavailable.c_str());
+    return;
+  }
+  std::string report;
+  EXPECT_TRUE(XmlMatchesCompilerSchema(run.result.xml, &report)) << report;
+}
+
+TEST(ApronsInAirports, ApronsHoldApronsOnly) {
+  const Bytes v1 = ApronVerticesSubrecord(4, Codes({0, 1, 2}));
+  const Bytes a1 = ApronSubrecord(4, 0x03);
+  const Bytes v2 = ApronVerticesSubrecord(0, Codes({3, 4, 5}));
+  const Bytes a2 = ApronSubrecord(0, 0x00);
+  const Bytes jetway = JetwaySubrecord(12, 10, LibraryObjectRecord(Placed(0x01, 3), kModel, 0.75f));
+  const Bytes fence = FenceSubrecord(kBoundaryFenceSubrecordId, kInstance, kProfile, Codes({6, 0}));
+  const Bytes edges = ApronEdgeLightsSubrecord(Codes({3, 4}), {{0, 1}});
+  const std::string apron1 = ApronHead("ASPHALT", "TRUE", "TRUE") + Vertices({0, 1, 2}) + "    </Apron>\n";
+  const std::string apron2 = ApronHead("CONCRETE", "FALSE", "FALSE") + Vertices({3, 4, 5}) + "    </Apron>\n";
+  const std::string jetwayXml = JetwayXml("GATE", "12", "TRUE", "DENSE", "");
+  const std::string fenceXml = std::string("  <BoundaryFence\n      profile=\"") + kProfileText +
+                               "\"\n      instanceId=\"" + kInstanceText + "\">\n" + Vertices({6, 0}) +
+                               "  </BoundaryFence>\n\n";
+  const std::string edgesXml =
+      "  <ApronEdgeLights>\n    <EdgeLights>\n" + Vertices({3, 4}) + "    </EdgeLights>\n  </ApronEdgeLights>\n";
+  struct Case {
+    const char* name;
+    std::vector<Bytes> subrecords;
+    std::string children;
+  };
+  const Case cases[] = {
+      {"a run of pairs, closed before the next subrecord",
+       {v1, a1, v2, a2, fence},
+       "  <Aprons>\n" + apron1 + apron2 + "  </Aprons>\n\n" + fenceXml},
+      {"a jetway between vertex list and apron",
+       {v1, jetway, a1},
+       "  <Aprons>\n  </Aprons>\n\n" + jetwayXml + "  <Aprons>\n" + apron1 + "  </Aprons>\n\n"},
+      {"a fence and edge lights between vertex list and apron",
+       {v2, fence, edges, a2},
+       "  <Aprons>\n  </Aprons>\n\n" + fenceXml + edgesXml + "  <Aprons>\n" + apron2 + "  </Aprons>\n\n"},
+      {"an apron last of its airport, closed before Services",
+       {jetway, v1, a1},
+       jetwayXml + "  <Aprons>\n" + apron1 + "  </Aprons>\n\n"},
+      {"an apron without any vertex list",
+       {a2},
+       "  <Aprons>\n" + ApronHead("CONCRETE", "FALSE", "FALSE") + "    </Apron>\n  </Aprons>\n\n"},
+      {"a vertex list that no apron follows", {v1}, "  <Aprons>\n  </Aprons>\n\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AirportFields f = airports::Airport();
+    f.fuelWord = 0x3;
+    airports::AirportRun run(airports::SeattleParts(c.subrecords, f));
+    ExpectRun(run, airports::kSubsection + airports::AirportXml(c.children + kServices));
+  }
+}
+
+TEST(ApronsInAirports, TheNextAirportNeverTakesTheLastVertexList) {
+  AirportFileParts parts =
+      airports::SeattleParts({ApronVerticesSubrecord(4, Codes({0, 1, 2})), ApronSubrecord(4, 0x03)});
+  parts.airports.push_back(AirportRecordBytes(airports::Airport("KBFI"), {ApronSubrecord(1, 0x01)}));
+  parts.names.push_back("KBFI");
+  airports::AirportRun run(parts);
+  ExpectRun(run,
+            airports::kSubsection +
+                airports::AirportXml("  <Aprons>\n" + ApronHead("ASPHALT", "TRUE", "TRUE") + Vertices({0, 1, 2}) +
+                                     "    </Apron>\n  </Aprons>\n\n") +
+                airports::AirportXml(
+                    "  <Aprons>\n" + ApronHead("GRASS", "TRUE", "FALSE") + "    </Apron>\n  </Aprons>\n\n", "KBFI"));
+}
+
+// airports::Airport() with a tower at point 0, 30 m up.
+AirportFields WithTower() {
+  AirportFields f = airports::Airport();
+  f.towerLatitude = kPoints[0].code.latitude;
+  f.towerLongitude = kPoints[0].code.longitude;
+  f.towerAltitudeMm = 30000;
+  return f;
+}
+
+// The -fs9 start tag of airports::Airport(): the test radius in a comment.
+std::string Fs9Head() {
+  std::string head = airports::Head();
+  head.insert(head.find("  magvar"), "-->\n");
+  head.insert(head.find("  airportTestRadius"), "<!--\n");
+  return head;
+}
+
+const char* const kTowerHead = "  <Tower\n    lat=\"N40 15.57000\"\n    lon=\"W003 24.62999\"\n    alt=\"30.00M\"";
+
+TEST(TowersInAirports, OneAndThreeObjectsInBothModes) {
+  // The airport's name stands first; the fence after the objects is no
+  // longer part of the tower.
+  const Bytes name = AirportSubrecord(0x0019, {'B', 'F', 'I', 0});
+  const Bytes fence = FenceSubrecord(kBlastFenceSubrecordId, kInstance, kProfile, Codes({1, 2}));
+  const std::string fenceXml = std::string("<BlastFence\n      profile=\"") + kProfileText + "\"\n      instanceId=\"" +
+                               kInstanceText + "\">\n" + Vertices({1, 2}) + "  </BlastFence>\n";
+  struct Case {
+    const char* name;
+    size_t objects;
+    bool fs9;
+    std::string children;
+  };
+  const Case cases[] = {
+      {"one object inside the Tower", 1, false,
+       kTowerHead + std::string(">\n") + TowerObjectXml("90.00") + "  </Tower>\n" + fenceXml},
+      {"three objects: the later two commented out with the explanation", 3, false,
+       kTowerHead + std::string(">\n") + TowerObjectXml("90.00") + kExplanation + TowerObjectXml("180.00") + "-->\n" +
+           kExplanation + TowerObjectXml("270.00") + "-->\n  </Tower>\n" + fenceXml},
+      {"-fs9, one object after the closed Tower", 1, true,
+       kTowerHead + std::string("/>\n<!--\n") + TowerObjectXml("90.00") + "-->\n<!--\n" + fenceXml + "-->\n"},
+      {"-fs9, three objects each in a comment", 3, true,
+       kTowerHead + std::string("/>\n<!--\n") + TowerObjectXml("90.00") + "-->\n<!--\n" + TowerObjectXml("180.00") +
+           "-->\n<!--\n" + TowerObjectXml("270.00") + "-->\n<!--\n" + fenceXml + "-->\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Bytes> subrecords = {name, TowerObject(16384), TowerObject(32768), TowerObject(49152)};
+    subrecords.resize(1 + c.objects);
+    subrecords.push_back(fence);
+    airports::AirportRun run(airports::SeattleParts(subrecords, WithTower()), c.fs9);
+    if (c.fs9) {
+      // The -fs9 head holds a comment inside its start tag: only the text is compared.
+      EXPECT_EQ(run.result.exitCode, 0);
+      EXPECT_EQ(run.result.xml, run.Xml(airports::kSubsection + Fs9Head() + c.children + "</Airport>\n\n"));
+      EXPECT_EQ(run.result.err, "");
+      continue;
+    }
+    std::string body = airports::kSubsection + airports::AirportXml(c.children);
+    ExpectRun(run, body);
+  }
+}
+
+TEST(TowersInAirports, ADamagedObjectEndsTheWalkAndTheTowerIsClosed) {
+  // The second object's size runs past the airport record; what follows it
+  // is not read.
+  Bytes damaged = TowerObject(32768);
+  Put16(damaged, 2, 0xFFF0);
+  std::vector<Bytes> subrecords = {TowerObject(16384), damaged, ApronSubrecord(4, 0x03)};
+  airports::AirportRun run(airports::SeattleParts(subrecords, WithTower()));
+  ExpectRun(run,
+            airports::kSubsection +
+                airports::AirportXml(kTowerHead + std::string(">\n") + TowerObjectXml("90.00") + "  </Tower>\n"),
+            airports::DamageLine("tower scenery object subrecord", airports::SubrecordOffset(run, subrecords, 1)));
 }
 
 }  // namespace
