@@ -106,6 +106,13 @@ std::optional<ByteView> SubrecordInFile(RunState& run, uint32_t offset, size_t f
   return run.File.sub(offset, size);
 }
 
+// The size field of the subrecord at the file offset; 0 when its head does
+// not fit the file.
+uint32_t StoredSize(const RunState& run, uint32_t offset) {
+  auto head = run.File.sub(offset, kHeadSize);
+  return head ? head->u32(2) : 0;
+}
+
 // The child at `at` of `parent`, as a view of its size; nothing, and the
 // damage reported, when its head or size does not fit the parent or the
 // size is below `fixedSize`.
@@ -255,7 +262,7 @@ bool IsAsciiLetterOrDigit(uint8_t c) {
 
 uint32_t WriteApproach(RunState& run, const char* elementName, uint32_t offset, uint32_t /*identField*/) {
   auto found = SubrecordInFile(run, offset, kApproachFixedSize, "approach subrecord");
-  if (!found) return 0;
+  if (!found) return StoredSize(run, offset);
   const ByteView& approach = *found;
   auto size = static_cast<uint32_t>(approach.size);
   uint32_t fixField = approach.u32(12);

@@ -65,6 +65,13 @@ std::optional<ByteView> SubrecordInFile(RunState& run, uint32_t offset, size_t f
   return run.File.sub(offset, size);
 }
 
+// The size field of the subrecord at the file offset; 0 when its head does
+// not fit the file.
+uint32_t StoredSize(const RunState& run, uint32_t offset) {
+  auto head = run.File.sub(offset, kHeadSize);
+  return head ? head->u32(2) : 0;
+}
+
 // The coordinate texts of a u32 longitude at `at` and a u32 latitude after it.
 struct PositionText {
   FieldText lat, lon;
@@ -110,7 +117,7 @@ const char* PushBackWord(uint8_t bits) {
 
 uint32_t WriteTaxiwayPoints(RunState& run, const char* elementName, uint32_t offset, uint32_t /*identField*/) {
   auto found = SubrecordInFile(run, offset, kListHeadSize, "taxiway point subrecord");
-  if (!found) return 0;
+  if (!found) return StoredSize(run, offset);
   const ByteView& points = *found;
   if (!run.Settings.terseOutput) WriteOffsetComment(run, elementName, offset);
   PositionText text;
@@ -128,7 +135,7 @@ uint32_t WriteTaxiwayPoints(RunState& run, const char* elementName, uint32_t off
 
 uint32_t WriteTaxiwayParking(RunState& run, const char* elementName, uint32_t offset, uint32_t /*identField*/) {
   auto found = SubrecordInFile(run, offset, kListHeadSize, "taxiway parking subrecord");
-  if (!found) return 0;
+  if (!found) return StoredSize(run, offset);
   const ByteView& parking = *found;
   auto size = static_cast<uint32_t>(parking.size);
   uint16_t count = parking.u16(6);
@@ -170,7 +177,7 @@ uint32_t WriteTaxiwayParking(RunState& run, const char* elementName, uint32_t of
 
 uint32_t WriteTaxiwayPaths(RunState& run, const char* elementName, uint32_t offset, uint32_t /*identField*/) {
   auto found = SubrecordInFile(run, offset, kListHeadSize, "taxiway path subrecord");
-  if (!found) return 0;
+  if (!found) return StoredSize(run, offset);
   const ByteView& paths = *found;
   if (!run.Settings.terseOutput) WriteOffsetComment(run, elementName, offset);
   uint16_t count = paths.u16(6);
@@ -208,7 +215,7 @@ uint32_t WriteTaxiwayPaths(RunState& run, const char* elementName, uint32_t offs
 
 uint32_t WriteTaxiNames(RunState& run, const char* elementName, uint32_t offset, uint32_t /*identField*/) {
   auto found = SubrecordInFile(run, offset, kListHeadSize, "taxi name subrecord");
-  if (!found) return 0;
+  if (!found) return StoredSize(run, offset);
   const ByteView& names = *found;
   if (!run.Settings.terseOutput) WriteOffsetComment(run, elementName, offset);
   uint16_t count = names.u16(6);
@@ -227,7 +234,7 @@ uint32_t WriteTaxiNames(RunState& run, const char* elementName, uint32_t offset,
 
 uint32_t WriteApron(RunState& run, const char* elementName, uint32_t offset, uint32_t /*identField*/) {
   auto found = SubrecordInFile(run, offset, kApronFixedSize, "apron subrecord");
-  if (!found) return 0;
+  if (!found) return StoredSize(run, offset);
   const ByteView& apron = *found;
   size_t advance = apron.size;
 
@@ -254,7 +261,7 @@ uint32_t WriteApron(RunState& run, const char* elementName, uint32_t offset, uin
 
 uint32_t WriteApronEdgeLights(RunState& run, const char* elementName, uint32_t offset, uint32_t /*identField*/) {
   auto found = SubrecordInFile(run, offset, kEdgeLightsFixedSize, "apron edge lights subrecord");
-  if (!found) return 0;
+  if (!found) return StoredSize(run, offset);
   const ByteView& lights = *found;
   if (!run.Settings.terseOutput) WriteOffsetComment(run, elementName, offset);
   WriteFormatted(run, "\t\t<%s><%s>\n", elementName, "EdgeLights");

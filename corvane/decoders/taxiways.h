@@ -7,11 +7,14 @@
 // airport walk advances: the subrecord size (for an apron, plus the size of
 // the id-0x30 subrecord that follows it with the apron's draw flags).
 //
-// Only the subrecord's own bytes are read (and the apron's companion). A
-// subrecord smaller than its fixed fields or reaching past the file is
-// reported and 0 is returned: the airport walk stops there. Entries, names
-// or vertices that reach past their subrecord are reported and the ones
-// before them written; every element already started is closed.
+// Only the subrecord's own bytes are read (the airport walk has checked that
+// they lie inside the record), and for an apron the head and flag byte of
+// the subrecord after it; the walk checks that the size returned stays
+// inside the record too. A subrecord smaller than its fixed fields (or
+// reaching past the file) is reported, writes nothing and returns its size
+// field as stored. Entries, names or vertices that reach past their
+// subrecord are reported and the ones before them written; every element
+// already started is closed.
 #pragma once
 
 #include <cstdint>

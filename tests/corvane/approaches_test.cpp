@@ -624,9 +624,9 @@ TEST(DamagedApproaches, SubrecordsChildrenAndLegCounts) {
 
   const Case cases[] = {
       {"sound", sound, Size(sound), kIls14Head + LegList("ApproachLegs", vm) + kApproachEnd, ""},
-      {"size below the fixed fields", withSize(headOnly, 0, 31), 0, "", Warning("approach subrecord", kSubrecordAt)},
+      {"size below the fixed fields", withSize(headOnly, 0, 31), 31, "", Warning("approach subrecord", kSubrecordAt)},
       {"size 0", withSize(headOnly, 0, 0), 0, "", Warning("approach subrecord", kSubrecordAt)},
-      {"size past the file", withSize(headOnly, 0, Size(headOnly) + 1), 0, "",
+      {"size past the file", withSize(headOnly, 0, Size(headOnly) + 1), Size(headOnly) + 1, "",
        Warning("approach subrecord", kSubrecordAt)},
       {"cut inside the head", Bytes(headOnly.begin(), headOnly.begin() + 5), 0, "",
        Warning("approach subrecord", kSubrecordAt)},

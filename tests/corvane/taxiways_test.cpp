@@ -577,7 +577,8 @@ TEST(DamagedTaxiways, SubrecordsSmallerThanTheirFixedFieldsOrPastTheFile) {
       Bytes bytes = c.bytes;
       fixture::Put32(bytes, 2, size);
       WriterRun r = RunWriter(c.writer, c.element, bytes);
-      EXPECT_EQ(r.advance, 0u);
+      // Skipped by its stored size, which the airport walk checks.
+      EXPECT_EQ(r.advance, size);
       EXPECT_EQ(r.xml, "");
       EXPECT_EQ(r.console, warning);
     }
