@@ -40,6 +40,7 @@ const std::vector<CorvaneSampleKind>& CorvaneSampleKinds() {
       {"exclusions", AddExclusionSamples},
       {"models", AddModelSamples},
       {"shapes", AddShapeSamples},
+      {"airports", AddAirportSamples},
   };
   return kinds;
 }

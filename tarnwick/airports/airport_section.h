@@ -100,6 +100,22 @@ class AirportSection : public SectionHandler {
   ByteView lastApronVertices;
   // Set when a Tower head is written, cleared after each tower object.
   bool towerWritten = false;
+
+ private:
+  // Writes one airport record (id checked, at least its fixed part long);
+  // false when the airport has no name-list entry, which ends the subsection.
+  bool WriteAirport(const ByteView& record);
+  void WriteHead(const ByteView& record);
+  // The Tower with its scenery objects and the subrecords in file order,
+  // from `pos` on. A subrecord that does not fit ends the walk.
+  void WriteSubrecords(const ByteView& record, size_t pos);
+  void Dispatch(const ByteView& subrecord);
+  // What follows the subrecords: pending paths, signs, services, NDBs and
+  // waypoints.
+  void WriteClosingChildren(const ByteView& record);
+
+  // A taxiway point subrecord has been met in the current airport.
+  bool taxiwayPointsSeen_ = false;
 };
 
 }  // namespace tarnwick
