@@ -67,8 +67,9 @@ std::optional<ByteView> SubrecordOfSize(RunState& run, uint32_t offset, uint32_t
   return view;
 }
 
-// The width of a subrecord's size field as the walk reads it: the Com
-// subrecord's is 16 bits (the upper half is not part of it), the others' 32.
+// A subrecord's size as the walk reads it: the Com subrecord's from the low
+// 16 bits of its size field (the upper half is not part of it), the others'
+// from all 32.
 uint32_t StoredSize(const ByteView& bytes, size_t at) {
   return bytes.u16(at) == kComId ? bytes.u16(at + 2) : bytes.u32(at + 2);
 }
