@@ -238,13 +238,17 @@ uint32_t WriteApron(RunState& run, const char* elementName, uint32_t offset, uin
   const ByteView& apron = *found;
   size_t advance = apron.size;
 
-  // The draw flags come from an id-0x30 subrecord right after the apron; one
-  // that cannot hold them is left to the airport walk.
+  // The draw flags come from an id-0x30 subrecord right after the apron,
+  // inside the same airport record; one that cannot hold them is left to the
+  // airport walk.
   uint8_t drawFlags = 0;
   size_t companionAt = apron.fileOffset + apron.size;
-  if (auto head = run.File.sub(companionAt, kHeadSize); head && head->u16(0) == kApronFlagsId) {
+  size_t recordEnd = run.AirportRecordEnd != 0 ? run.AirportRecordEnd : run.File.size;
+  auto inRecord = [&](size_t at, size_t n) { return at <= recordEnd && n <= recordEnd - at && run.File.has(at, n); };
+  if (auto head = inRecord(companionAt, kHeadSize) ? run.File.sub(companionAt, kHeadSize) : std::nullopt;
+      head && head->u16(0) == kApronFlagsId) {
     size_t companionSize = head->u32(2);
-    if (companionSize >= kApronFlagsSize && run.File.has(companionAt, companionSize) &&
+    if (companionSize >= kApronFlagsSize && inRecord(companionAt, companionSize) &&
         advance + companionSize <= std::numeric_limits<uint32_t>::max()) {
       drawFlags = run.File.u8(companionAt + 7);
       advance += companionSize;

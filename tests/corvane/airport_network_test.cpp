@@ -286,6 +286,22 @@ TEST(AirportNetwork, ApronsAtTheEndOfTheirRecordLeaveTheNextAirportWhole) {
   }
 }
 
+// The draw flags of an apron that ends its airport are never taken from the
+// next record, even when that record's id is the flags subrecord's.
+TEST(AirportNetwork, ApronLastInItsRecordNeverReadsTheNextRecord) {
+  Bytes grass = fixture::Fs9Apron(1, {{47.8125, 7.5}});
+  Bytes next = fixture::Fs9AirportRecord(Zurich(fixture::Fs9TaxiNames({"Z"})));
+  fixture::Put16(next, 0, 0x0030);  // looks like the flags subrecord of an apron
+  next[7] = 3;                      // and would give both draw flags
+  auto file = airport_test::AirportsOnly({fixture::Fs9AirportRecord(Zurich(grass)), next});
+  auto r = Decode(file.bytes, {"-t"});
+  EXPECT_EQ(r.xml.find("Warning"), std::string::npos);
+  EXPECT_EQ(r.console.find("airport subrecord"), std::string::npos) << r.console;
+  EXPECT_NE(r.xml.find("\t\t\t<Apron surface=\"GRASS\" drawSurface=\"FALSE\" drawDetail=\"FALSE\">\r\n"),
+            std::string::npos)
+      << r.xml;
+}
+
 TEST(AirportNetwork, DamagedCountsAndSubrecordsAreReportedAndTheAirportGoesOn) {
   Bytes legs = fixture::Fs9LegList(fixture::kFs9ApproachLegsId, {CaLeg()});
   fixture::Put16(legs, 6, 3);  // three legs announced, one present
