@@ -16,6 +16,8 @@ const std::vector<SampleKind>& TarnwickSampleKinds() {
       {"model_data", AddModelDataSamples},
       {"exclusions", AddExclusionSamples},
       {"name_list", AddNameListSamples},
+      // After the name list: its own name list wins; the summary stays.
+      {"airports", AddAirportSamples},
       {"waypoints", AddWaypointSamples},
       {"boundaries", AddBoundarySamples},
       {"scenery_objects", AddSceneryObjectSamples},
