@@ -249,6 +249,7 @@ TEST(StartsHelipadsDamage, ShortSubrecordsAreReportedAndWriteNothing) {
     SeattleRun r(subs);
     EXPECT_EQ(r.run.result.xml, r.Expected(UnknownComment(0x0005, r.Offset(1), 6)));
     EXPECT_EQ(r.run.result.err, DamageLine(c.what, r.Offset(0)));
+    ExpectWellFormed(r.run.result.xml);
   }
 }
 

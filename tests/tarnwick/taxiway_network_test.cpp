@@ -248,6 +248,7 @@ TEST(PendingTaxiwayPaths, WrittenAfterTheNextTaxiNamesOrAtTheEnd) {
     }
     EXPECT_EQ(r.run.result.xml, r.Expected(expected));
     EXPECT_EQ(r.run.result.err, "");
+    ExpectWellFormed(r.run.result.xml);
   }
 }
 

@@ -132,7 +132,9 @@ TEST(TaxiwaySignWriter, EachSignStartsAtAnEvenFileOffset) {
         {-1000, -250.5f, 0, 5, 2, "l[D]", 0},
     };
     SignRun run(SignRecord(kEquator, kMeridian, 3, signs), c.at);
-    EXPECT_EQ(run.direct.Xml(),
+    std::string xml = run.direct.Xml();
+    ExpectWellFormed("<Airport>" + xml + "</Airport>");
+    EXPECT_EQ(xml,
               Crlf(SignXml("N00 0.53991", "E000 0.00000", "180.00", 3, "LEFT", c.firstTwo[0].first) +
                    SignXml("N00 0.00000", "E000 0.53899", "63.28", 2, "RIGHT", c.firstTwo[1].first) +
                    SignXml("S00 0.13525", "W000 0.53899", "0.00", 5, "RIGHT", "l[D]")));
@@ -179,7 +181,9 @@ TEST(TaxiwaySignWriter, SignsThatDoNotFitAreReportedOnce) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SignRun run(c.record, at);
-    EXPECT_EQ(run.direct.Xml(), Crlf(c.xml));
+    std::string xml = run.direct.Xml();
+    EXPECT_EQ(xml, Crlf(c.xml));
+    ExpectWellFormed("<Airport>" + xml + "</Airport>");
     EXPECT_EQ(run.direct.Err(), c.alerts);
   }
 }
@@ -250,6 +254,8 @@ TEST(TaxiwaySignChoice, TheLastPointListGivesTheArea) {
   EXPECT_EQ(run.result.xml,
             run.Xml(kObjectSubsection + kSubsection +
                     AirportXml(points + SignXml("N56 28.32312", "E043 31.09872", "0.00", 1, "LEFT", "second"))));
+  EXPECT_EQ(run.result.err, "");
+  ExpectWellFormed(run.result.xml);
 }
 
 // --- A real airport file against its compiler source ---
