@@ -12,6 +12,7 @@ const std::vector<SampleKind>& TarnwickSampleKinds() {
   static const std::vector<SampleKind> kinds = {
       // First, so that real airport and name-list sections of later kinds win.
       {"navaid_airport_pass", AddNavaidAirportPassSamples},
+      {"runways_approaches", AddRunwayApproachSamples},
       {"message_only", AddMessageOnlySections},
       {"model_data", AddModelDataSamples},
       {"exclusions", AddExclusionSamples},

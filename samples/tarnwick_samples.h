@@ -44,6 +44,8 @@ void AddBoundarySamples(fixture::FsxBuilder& file);
 void AddSceneryObjectSamples(fixture::FsxBuilder& file);
 // VOR/ILS, NDB and marker sections.
 void AddNavaidSamples(fixture::FsxBuilder& file);
+// KSEA with runways and approaches (tarnwick_runway_approach_samples.cpp).
+void AddRunwayApproachSamples(fixture::FsxBuilder& file);
 // Empty airport and name-list sections, so that the airport pass runs.
 void AddNavaidAirportPassSamples(fixture::FsxBuilder& file);
 
