@@ -1,9 +1,10 @@
-// The airports of the bundled sample: KSEA with a tower, starts,
-// frequencies, a helipad, delete instructions and a taxiway network with
-// parking (its NDB and terminal waypoints come from the navaid and waypoint
-// samples, its fuel from the airport summary), and LEAR, a field of a
-// current airport editor with its fuel in the airport record and the
-// taxiway sign of the scenery-object sample in its taxiway area.
+// The airports of the bundled sample: KSEA with a tower, the runways and
+// approaches of the runway sample, starts, frequencies, a helipad, delete
+// instructions and a taxiway network with parking (its NDB and terminal
+// waypoints come from the navaid and waypoint samples, its fuel from the
+// airport summary), and LEAR, a field of a current airport editor with its
+// fuel in the airport record and the taxiway sign of the scenery-object
+// sample in its taxiway area.
 #include <string>
 #include <vector>
 
@@ -18,6 +19,28 @@ namespace {
 
 using fixture::Bytes;
 namespace packed = fixture::packed;
+
+uint32_t U32(const Bytes& b, size_t at) {
+  return b.at(at) | b.at(at + 1) << 8 | b.at(at + 2) << 16 | static_cast<uint32_t>(b.at(at + 3)) << 24;
+}
+
+// The subrecords of the first airport record that AddRunwayApproachSamples
+// writes: its runways and approaches. Only the last airport section of a
+// file is processed, so in the combined sample they must stand in this
+// kind's KSEA to be seen.
+Bytes RunwayApproachSubrecords() {
+  fixture::FsxBuilder scratch;
+  AddRunwayApproachSamples(scratch);
+  Bytes file = scratch.Build();
+  for (uint32_t i = 0; i < U32(file, 0x14); ++i) {
+    size_t entry = 0x38 + 20 * size_t{i};
+    if (U32(file, entry) != 0x03 || U32(file, entry + 0x08) == 0) continue;
+    size_t record = U32(file, U32(file, entry + 0x0C) + 0x08);
+    size_t size = U32(file, record + 2);
+    return Bytes(file.begin() + static_cast<long>(record + 0x38), file.begin() + static_cast<long>(record + size));
+  }
+  return {};
+}
 
 Bytes NameSubrecord(const std::string& name) {
   Bytes payload(name.begin(), name.end());
@@ -73,6 +96,7 @@ Bytes Seattle() {
 
   return fixture::AirportRecordBytes(
       f, {NameSubrecord("Seattle-Tacoma Intl"),
+          RunwayApproachSubrecords(),
           fixture::DeleteAirportSubrecord(deleted),
           fixture::StartSubrecord({16, 1, 1, packed::LongitudeCode(-122.3110), packed::LatitudeCode(47.4638), 131978,
                                    180.0f}),
