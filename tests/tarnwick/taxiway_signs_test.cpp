@@ -319,14 +319,14 @@ TEST(RealAirport, TaxiwaySignsAndServicesAsInTheSource) {
   std::string source = ReadFile(RealCorpusFile(name + ".xml"));
 
   auto written = Elements(r.xml, "TaxiwaySign");
-  auto designed = Elements(source, "TaxiwaySign");
+  auto original = Elements(source, "TaxiwaySign");
   ASSERT_EQ(written.size(), 112u);
-  ASSERT_EQ(designed.size(), written.size());
+  ASSERT_EQ(original.size(), written.size());
   const double kMetresPerDegree = 40007000.0 / 360;
   for (size_t i = 0; i < written.size(); ++i) {
     SCOPED_TRACE(i);
     auto& w = written[i];
-    auto& d = designed[i];
+    auto& d = original[i];
     double lat = std::atof(d["lat"].c_str());
     double north = (Degrees(w["lat"]) - lat) * kMetresPerDegree;
     double east = (Degrees(w["lon"]) - std::atof(d["lon"].c_str())) * kMetresPerDegree * std::cos(lat * std::numbers::pi / 180);
