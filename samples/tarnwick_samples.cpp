@@ -18,6 +18,10 @@ const std::vector<SampleKind>& TarnwickSampleKinds() {
       {"model_data", AddModelDataSamples},
       {"exclusions", AddExclusionSamples},
       {"name_list", AddNameListSamples},
+      // After the name list: its own name list wins; the summary stays. Its
+      // KSEA holds the runways and approaches of runways_approaches too,
+      // whose airport section it replaces.
+      {"airports", AddAirportSamples},
       {"waypoints", AddWaypointSamples},
       {"boundaries", AddBoundarySamples},
       {"scenery_objects", AddSceneryObjectSamples},

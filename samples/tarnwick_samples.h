@@ -33,6 +33,10 @@ void AddExclusionSamples(fixture::FsxBuilder& file);
 void AddModelDataSamples(fixture::FsxBuilder& file);
 // Name list and airport summary (nothing written; they feed the airports).
 void AddNameListSamples(fixture::FsxBuilder& file);
+// Two airports with their own name list, which takes the place of the one of
+// AddNameListSamples in the combined sample; KSEA also holds the runways and
+// approaches of AddRunwayApproachSamples (tarnwick_airport_samples.cpp).
+void AddAirportSamples(fixture::FsxBuilder& file);
 // Waypoints with routes, some of them terminal waypoints of KSEA.
 void AddWaypointSamples(fixture::FsxBuilder& file);
 // Airspace boundaries with every kind of outline entry, and geopol lines.

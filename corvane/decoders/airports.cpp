@@ -225,6 +225,7 @@ void DecodeAirport(RunState& run, const ByteView& record) {
   // whose size does not fit the record, or a writer that would not advance
   // inside it, ends the walk.
   char text[64];
+  run.AirportRecordEnd = record.fileOffset + record.size;
   while (walk && at < record.size) {
     auto head = record.sub(at, kSubrecordHeadSize);
     uint32_t size = head ? StoredSize(*head, 0) : 0;
@@ -250,6 +251,8 @@ void DecodeAirport(RunState& run, const ByteView& record) {
     at += advance;
     PlaceTaxiwaySigns(run, latitude, longitude);
   }
+
+  run.AirportRecordEnd = 0;
 
   PlaceTerminalWaypoints(run, ident);
   WriteFormatted(run, "\t</%s>\n\n", "Airport");
