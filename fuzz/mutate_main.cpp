@@ -49,10 +49,20 @@ namespace {
 
 constexpr int kLeakExit = 97;
 
+// A mutant is kept as its edits of the file and made only to be run, so the
+// runner's memory (which each child's leak check scans) stays small.
 struct Mutant {
   std::string what;
-  std::vector<uint8_t> bytes;
+  size_t length = SIZE_MAX;                      // cut to this many bytes
+  std::vector<std::pair<size_t, uint8_t>> bytes;  // then these bytes changed
 };
+
+std::vector<uint8_t> Make(const std::vector<uint8_t>& file, const Mutant& m) {
+  std::vector<uint8_t> bytes(file.begin(), file.begin() + std::min(m.length, file.size()));
+  for (const auto& [at, value] : m.bytes)
+    if (at < bytes.size()) bytes[at] = value;
+  return bytes;
+}
 
 struct Settings {
   size_t mutants = 1000;
@@ -77,8 +87,8 @@ uint64_t Fnv1a(const std::string& text) {
   return h;
 }
 
-void Store(std::vector<uint8_t>& bytes, size_t off, unsigned width, uint32_t value) {
-  for (unsigned i = 0; i < width && off + i < bytes.size(); ++i) bytes[off + i] = static_cast<uint8_t>(value >> (8 * i));
+void Store(Mutant& m, size_t off, unsigned width, uint32_t value) {
+  for (unsigned i = 0; i < width; ++i) m.bytes.push_back({off + i, static_cast<uint8_t>(value >> (8 * i))});
 }
 
 // Every value a structure field is set to, with its name.
@@ -111,8 +121,7 @@ std::vector<Mutant> MakeMutants(const std::vector<uint8_t>& file, const mutation
     for (const auto& [value, name] : ValuesFor(f, file.size())) {
       Mutant m;
       m.what = f.what + " at " + Hex(f.offset) + " := " + name + " (" + Hex(value) + ")";
-      m.bytes = file;
-      Store(m.bytes, f.offset, f.width, value);
+      Store(m, f.offset, f.width, value);
       byLevel[f.level].push_back(std::move(m));
     }
   size_t fieldBudget = total * 6 / 10;
@@ -142,44 +151,46 @@ std::vector<Mutant> MakeMutants(const std::vector<uint8_t>& file, const mutation
   for (size_t length : cuts) {
     Mutant m;
     m.what = "cut to " + Hex(length) + " bytes";
-    m.bytes.assign(file.begin(), file.begin() + length);
+    m.length = length;
     mutants.push_back(std::move(m));
   }
 
   // Byte flips fill the rest, half of them next to a structure field.
   while (mutants.size() < total && !file.empty()) {
     Mutant m;
-    m.bytes = file;
     size_t at = pick(file.size());
     if (!structure.fields.empty() && random() % 2) {
       const auto& f = structure.fields[pick(structure.fields.size())];
       at = std::min(file.size() - 1, f.offset + pick(f.width + 4));
     }
     switch (random() % 4) {
-      case 0:
-        m.bytes[at] = static_cast<uint8_t>(random());
-        m.what = "byte at " + Hex(at) + " := " + Hex(m.bytes[at]);
+      case 0: {
+        auto value = static_cast<uint8_t>(random());
+        m.bytes.push_back({at, value});
+        m.what = "byte at " + Hex(at) + " := " + Hex(value);
         break;
+      }
       case 1: {
         unsigned bit = random() % 8;
-        m.bytes[at] ^= static_cast<uint8_t>(1u << bit);
+        m.bytes.push_back({at, static_cast<uint8_t>(file[at] ^ (1u << bit))});
         m.what = "bit " + std::to_string(bit) + " of the byte at " + Hex(at) + " flipped";
         break;
       }
       case 2: {
         size_t n = 2 + pick(3);
-        for (size_t i = 0; i < n && at + i < file.size(); ++i) m.bytes[at + i] = static_cast<uint8_t>(random());
+        for (size_t i = 0; i < n && at + i < file.size(); ++i) m.bytes.push_back({at + i, static_cast<uint8_t>(random())});
         m.what = std::to_string(n) + " random bytes at " + Hex(at);
         break;
       }
       default: {
         uint8_t fill = random() % 2 ? 0xFF : 0x00;
-        for (size_t i = 0; i < 4 && at + i < file.size(); ++i) m.bytes[at + i] = fill;
+        for (size_t i = 0; i < 4 && at + i < file.size(); ++i) m.bytes.push_back({at + i, fill});
         m.what = "4 bytes at " + Hex(at) + " := " + Hex(fill);
         break;
       }
     }
-    if (m.bytes != file) mutants.push_back(std::move(m));
+    bool changes = std::any_of(m.bytes.begin(), m.bytes.end(), [&](const auto& b) { return file[b.first] != b.second; });
+    if (changes) mutants.push_back(std::move(m));
   }
   return mutants;
 }
@@ -326,7 +337,7 @@ std::string Slug(const std::string& text, size_t longest) {
 // switches through the fuzz entry point, and a report beside it. Returns the
 // saved name, or "" when this kind of fault was saved already.
 std::string Save(const Settings& settings, Runner& runner, const std::string& origin, const Mutant& mutant,
-                 unsigned switches, const Outcome& outcome) {
+                 const std::vector<uint8_t>& input, unsigned switches, const Outcome& outcome) {
   if (settings.saveDir.empty()) return "";
   std::filesystem::create_directories(settings.saveDir);
   char hash[16];
@@ -334,7 +345,7 @@ std::string Save(const Settings& settings, Runner& runner, const std::string& or
   std::string base = settings.saveDir + "/" + Slug(outcome.kind + "-" + outcome.place, 80) + "-" + hash;
   int fd = open((base + ".bgl").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
   if (fd < 0) return "";
-  std::vector<uint8_t> bytes = fuzzrun::InputForSwitches(mutant.bytes, switches);
+  std::vector<uint8_t> bytes = fuzzrun::InputForSwitches(input, switches);
   if (!bytes.empty() && write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::perror("write");
   close(fd);
   Outcome again = runner.Run(bytes, fuzzrun::SwitchesOf(bytes.data(), bytes.size()));
@@ -400,7 +411,7 @@ int main(int argc, char** argv) {
     }
 
     std::vector<Mutant> mutants;
-    for (unsigned s = 0; s < fuzzrun::kSwitchCount; ++s) mutants.push_back({"none (the file itself)", file});
+    for (unsigned s = 0; s < fuzzrun::kSwitchCount; ++s) mutants.push_back({"none (the file itself)", SIZE_MAX, {}});
     size_t originals = mutants.size();
     for (auto& m : MakeMutants(file, structure, settings.mutants, random)) mutants.push_back(std::move(m));
 
@@ -417,12 +428,13 @@ int main(int argc, char** argv) {
         switches = i % 2 ? std::vector<unsigned>{0, 1} : std::vector<unsigned>{0};
       else
         switches = {static_cast<unsigned>(i % fuzzrun::kSwitchCount)};
+      std::vector<uint8_t> input = Make(file, mutants[i]);
       for (unsigned s : switches) {
-        Outcome outcome = runner.Run(mutants[i].bytes, s);
+        Outcome outcome = runner.Run(input, s);
         if (!outcome.fault) continue;
         ++faults;
         std::string saved;
-        if (seen[outcome.signature]++ == 0) saved = Save(settings, runner, path, mutants[i], s, outcome);
+        if (seen[outcome.signature]++ == 0) saved = Save(settings, runner, path, mutants[i], input, s, outcome);
         std::printf("FAULT\t%s\t%s\t%zu\t%s\t%s\t%s\t%s\n", fuzzrun::kProgram, name.c_str(), i,
                     s ? fuzzrun::SwitchText(s).c_str() : "none", outcome.signature.c_str(), mutants[i].what.c_str(),
                     saved.c_str());
