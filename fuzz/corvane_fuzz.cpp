@@ -4,9 +4,13 @@
 // fuzzer reaches every unit and notation, terse output and the circle. The
 // scratch directory also holds this process's lock files (so parallel fuzzing
 // processes do not refuse each other's runs) and an object-name file.
-// Every XML file written must be well-formed; only the control characters
-// that texts of the input bring into attribute values and comments are let
-// through (the program escapes every other byte of them).
+// Every XML file written must be well-formed. Names go through WriteQuoted,
+// which writes every byte outside ASCII letters and digits as a character
+// reference, control characters included; route names, taxi names, airline
+// codes and sign labels are written as stored, with only & < > " escaped. So
+// the control characters and the bytes that are not UTF-8 that texts of the
+// input bring into attribute values and comments are let through, and
+// nothing else.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -92,6 +96,7 @@ void RunInput(const uint8_t* data, size_t size, unsigned switches) {
   if (exitCode == 0 && access(out.c_str(), F_OK) == 0) {
     xmlcheck::Options options;
     options.allowControlCharactersInTexts = true;
+    options.allowInvalidUtf8InTexts = true;
     xmlcheck::AbortUnlessWellFormed(out, options);
   }
   // Model files are named after identifiers from the input: remove them, so
