@@ -36,6 +36,7 @@
 #include <iterator>
 #include <map>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -116,22 +117,26 @@ std::vector<Mutant> MakeMutants(const std::vector<uint8_t>& file, const mutation
 
   // Structure fields: taken level by level in turn, so that the few header
   // and table fields are all used and the many record fields are sampled.
-  std::map<unsigned, std::vector<Mutant>> byLevel;
-  for (const auto& f : structure.fields)
-    for (const auto& [value, name] : ValuesFor(f, file.size())) {
-      Mutant m;
-      m.what = f.what + " at " + Hex(f.offset) + " := " + name + " (" + Hex(value) + ")";
-      Store(m, f.offset, f.width, value);
-      byLevel[f.level].push_back(std::move(m));
-    }
+  // A choice is kept as (field, value index) until it is taken.
+  std::map<unsigned, std::vector<std::pair<size_t, size_t>>> byLevel;
+  for (size_t i = 0; i < structure.fields.size(); ++i) {
+    const auto& f = structure.fields[i];
+    size_t values = ValuesFor(f, file.size()).size();
+    for (size_t v = 0; v < values; ++v) byLevel[f.level].push_back({i, v});
+  }
   size_t fieldBudget = total * 6 / 10;
   for (auto& [level, list] : byLevel) std::shuffle(list.begin(), list.end(), random);
   for (bool added = true; added && mutants.size() < fieldBudget;) {
     added = false;
     for (auto& [level, list] : byLevel) {
       if (list.empty() || mutants.size() >= fieldBudget) continue;
-      mutants.push_back(std::move(list.back()));
+      const auto& f = structure.fields[list.back().first];
+      auto [value, name] = ValuesFor(f, file.size())[list.back().second];
       list.pop_back();
+      Mutant m;
+      m.what = f.what + " at " + Hex(f.offset) + " := " + name + " (" + Hex(value) + ")";
+      Store(m, f.offset, f.width, value);
+      mutants.push_back(std::move(m));
       added = true;
     }
   }
@@ -143,8 +148,9 @@ std::vector<Mutant> MakeMutants(const std::vector<uint8_t>& file, const mutation
   for (size_t b : structure.boundaries)
     for (size_t l : {b - 1, b, b + 1}) lengths.push_back(l);
   std::vector<size_t> cuts;
+  std::set<size_t> taken;
   for (size_t l : lengths)
-    if (l < file.size() && std::find(cuts.begin(), cuts.end(), l) == cuts.end()) cuts.push_back(l);
+    if (l < file.size() && taken.insert(l).second) cuts.push_back(l);
   std::shuffle(cuts.begin() + std::min<size_t>(cuts.size(), 16), cuts.end(), random);
   while (cuts.size() < cutBudget) cuts.push_back(pick(file.size()));
   cuts.resize(std::min(cuts.size(), cutBudget));
@@ -403,17 +409,19 @@ int main(int argc, char** argv) {
     std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::string name = std::filesystem::path(path).filename().string();
     std::mt19937_64 random(Fnv1a(name) ^ settings.seed);
-    mutation::Structure structure = mutation::WalkStructure(file);
-    if (settings.listFields) {
-      for (const auto& f : structure.fields)
-        std::printf("%s\t%u\t%s\t%s\n", Hex(f.offset).c_str(), f.level, Hex(f.value).c_str(), f.what.c_str());
-      continue;
-    }
-
     std::vector<Mutant> mutants;
     for (unsigned s = 0; s < fuzzrun::kSwitchCount; ++s) mutants.push_back({"none (the file itself)", SIZE_MAX, {}});
     size_t originals = mutants.size();
-    for (auto& m : MakeMutants(file, structure, settings.mutants, random)) mutants.push_back(std::move(m));
+    {
+      // Gone before the first run: each child's leak check walks every block.
+      mutation::Structure structure = mutation::WalkStructure(file);
+      if (settings.listFields) {
+        for (const auto& f : structure.fields)
+          std::printf("%s\t%u\t%s\t%s\n", Hex(f.offset).c_str(), f.level, Hex(f.value).c_str(), f.what.c_str());
+        continue;
+      }
+      for (auto& m : MakeMutants(file, structure, settings.mutants, random)) mutants.push_back(std::move(m));
+    }
 
     size_t faults = 0;
     std::map<std::string, size_t> seen;
