@@ -122,9 +122,15 @@ class PlacedGatheredList : public GatheredList {
   void TakeNear(double latitude, double longitude, double reach, PositionOf positionOf, Take take) {
     for (; indexed_ < nodes_.size(); ++indexed_) {
       if (nodes_[indexed_].second == 0) continue;
-      if (std::optional<Position> at = positionOf(nodes_[indexed_]))
+      if (std::optional<Position> at = positionOf(nodes_[indexed_])) {
         Place(static_cast<uint32_t>(indexed_), *at);
+        last_.reset();
+      }
     }
+    // The same question again with no sign placed since: the last answer
+    // took every sign there was.
+    if (last_ && last_->latitude == latitude && last_->longitude == longitude && last_->reach == reach) return;
+    last_ = Query{latitude, longitude, reach};
     for (const Placed& sign : Collect(latitude, longitude, reach)) {
       nodes_[sign.node].second = 0;
       take(std::as_const(nodes_[sign.node]), sign.at);
@@ -141,8 +147,13 @@ class PlacedGatheredList : public GatheredList {
   // order.
   std::vector<Placed> Collect(double latitude, double longitude, double reach);
 
+  struct Query {
+    double latitude, longitude, reach;
+  };
+
   size_t indexed_ = 0;
   std::unordered_map<uint64_t, std::vector<Placed>> cells_;  // cell -> its pending signs in list order
+  std::optional<Query> last_;  // the last call's question, while no sign has been placed since
 };
 
 // Records gathered while their own types are decoded, written later inside
