@@ -54,7 +54,8 @@ struct Place {
 };
 Place GridPlace(uint32_t j) { return {-80.0 + (j / kColumns) * kSpacing, -178.0 + (j % kColumns) * kSpacing}; }
 
-std::string IlsText(const std::string& ident, char end) { return "I" + ident.substr(1) + end; }
+// Unique to the airport: a runway end may name an ILS by its ident alone.
+std::string IlsText(const std::string& ident, char end) { return ident + end; }
 
 void Append(Bytes& to, const Bytes& record) { to.insert(to.end(), record.begin(), record.end()); }
 

@@ -62,7 +62,8 @@ Bytes NameSubrecord(const std::string& name) {
   return fixture::AirportSubrecord(0x0019, payload);
 }
 
-std::string IlsText(const std::string& ident, char end) { return "I" + ident.substr(1) + end; }
+// Unique to the airport: a runway end may name an ILS by its ident alone.
+std::string IlsText(const std::string& ident, char end) { return ident + end; }
 
 Bytes AirportRecord(const std::string& ident, Place p) {
   fixture::AirportFields f;
