@@ -161,7 +161,7 @@ class PlacedGatheredList : public GatheredList {
 struct GatheredLists {
   KeyedGatheredList IlsList;               // ILS record offsets (second value unused); key: the ILS ident
   KeyedGatheredList TerminalWaypointList;  // waypoint offset, owning airport's ident number; key: that ident
-  PlacedGatheredList TaxiwaySignList;        // sign record offset, 1 while pending, 0 once taken
+  PlacedGatheredList TaxiwaySignList;      // sign record offset, 1 while pending, 0 once taken
 };
 
 // The airport name index, in file order, with the position of the first
