@@ -54,6 +54,18 @@ template <class... Args>
   sink.Finish();
 }
 
+// A template chosen at run time (cond ? "one %d" : "other %d") is read when
+// it is written; one whose conversions do not fit its arguments is written as
+// it stands.
+template <class F, class... Args>
+  requires format_detail::RuntimeTemplate<F>
+void WriteFormatted(RunState& run, F&& format, const Args&... args) {
+  if (!OutputAccepting(run.Output)) return;
+  OutputSink sink(run.Output);
+  format_detail::PutRuntime(sink, format, args...);
+  sink.Finish();
+}
+
 // The moment the header names: SOURCE_DATE_EPOCH in UTC when that variable
 // holds a number of seconds, else the local time now.
 std::tm RunTime();

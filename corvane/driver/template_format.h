@@ -37,7 +37,7 @@ namespace format_detail {
 enum class ArgType : uint8_t { Int, Unsigned, Long, UnsignedLong, LongLong, UnsignedLongLong, Double, Text, Other };
 
 template <class T>
-consteval ArgType TypeOf() {
+constexpr ArgType TypeOf() {
   using D = std::remove_cvref_t<T>;
   if constexpr (std::is_array_v<D>) {
     return std::is_same_v<std::remove_cv_t<std::remove_extent_t<D>>, char> ? ArgType::Text : ArgType::Other;
@@ -91,13 +91,16 @@ struct Slot {
 
 template <size_t N>
 struct Parsed {
+  bool valid = true;  // false: a template read at run time did not fit its arguments
   const char* text = nullptr;
   std::array<Slot, N> slots{};
   Literal tail;
 };
 
-// Reached only while a template is read at compile time: a call to one of
-// these makes the build fail, and its name says why.
+// Called where a template does not fit its arguments. While a template is
+// read at compile time the call makes the build fail, and the function's
+// name says why; at run time (a template chosen at run time) they do
+// nothing and the template is marked as not valid.
 void TemplateHasMoreConversionsThanArguments();
 void TemplateHasFewerConversionsThanArguments();
 void TemplateEndsInsideAConversion();
@@ -107,18 +110,22 @@ void TemplateStarNeedsAnIntArgument();
 void TemplateFlagOrPrecisionUndefinedForTheConversion();
 void TemplateNumberTooLarge();
 
-consteval bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-consteval int ReadNumber(std::string_view text, size_t& i) {
+// The number at i, or -1 when it is too large.
+constexpr int ReadNumber(std::string_view text, size_t& i) {
   long long n = 0;
   while (i < text.size() && IsDigit(text[i])) {
     n = n * 10 + (text[i++] - '0');
-    if (n > 1000000) TemplateNumberTooLarge();
+    if (n > 1000000) {
+      TemplateNumberTooLarge();
+      return -1;
+    }
   }
   return static_cast<int>(n);
 }
 
-consteval ArgType UnsignedOf(ArgType t) {
+constexpr ArgType UnsignedOf(ArgType t) {
   switch (t) {
     case ArgType::Int: return ArgType::Unsigned;
     case ArgType::Long: return ArgType::UnsignedLong;
@@ -129,7 +136,7 @@ consteval ArgType UnsignedOf(ArgType t) {
 
 // The unsigned argument type that an integer conversion of this length takes
 // (its signed counterpart fits as well).
-consteval ArgType IntegerTypeFor(Length length) {
+constexpr ArgType IntegerTypeFor(Length length) {
   switch (length) {
     case Length::Long: return ArgType::UnsignedLong;
     case Length::LongLong: return ArgType::UnsignedLongLong;
@@ -140,48 +147,59 @@ consteval ArgType IntegerTypeFor(Length length) {
   }
 }
 
-consteval void CheckArgument(const Conversion& c, ArgType type) {
+// False when the conversion does not fit the argument's type.
+constexpr bool CheckArgument(const Conversion& c, ArgType type) {
   switch (c.type) {
     case 'd': case 'u': case 'o': case 'x': case 'X':
-      if (UnsignedOf(type) != IntegerTypeFor(c.length)) TemplateArgumentTypeDoesNotMatchTheConversion();
-      if ((c.flags & kAlternate) && (c.type == 'd' || c.type == 'u')) TemplateFlagOrPrecisionUndefinedForTheConversion();
-      if ((c.flags & (kPlus | kSpace)) && c.type != 'd') TemplateFlagOrPrecisionUndefinedForTheConversion();
+      if (UnsignedOf(type) != IntegerTypeFor(c.length))
+        return TemplateArgumentTypeDoesNotMatchTheConversion(), false;
+      if ((c.flags & kAlternate) && (c.type == 'd' || c.type == 'u'))
+        return TemplateFlagOrPrecisionUndefinedForTheConversion(), false;
+      if ((c.flags & (kPlus | kSpace)) && c.type != 'd')
+        return TemplateFlagOrPrecisionUndefinedForTheConversion(), false;
       break;
     case 'c':
       if (c.length != Length::None || (type != ArgType::Int && type != ArgType::Unsigned))
-        TemplateArgumentTypeDoesNotMatchTheConversion();
-      if (c.precision >= 0 || c.precisionFromArgument || (c.flags & ~kLeft)) TemplateFlagOrPrecisionUndefinedForTheConversion();
+        return TemplateArgumentTypeDoesNotMatchTheConversion(), false;
+      if (c.precision >= 0 || c.precisionFromArgument || (c.flags & ~kLeft))
+        return TemplateFlagOrPrecisionUndefinedForTheConversion(), false;
       break;
     case 's':
-      if (c.length != Length::None || type != ArgType::Text) TemplateArgumentTypeDoesNotMatchTheConversion();
-      if (c.flags & ~kLeft) TemplateFlagOrPrecisionUndefinedForTheConversion();
+      if (c.length != Length::None || type != ArgType::Text)
+        return TemplateArgumentTypeDoesNotMatchTheConversion(), false;
+      if (c.flags & ~kLeft) return TemplateFlagOrPrecisionUndefinedForTheConversion(), false;
       break;
     default:  // f F e E g G
       if ((c.length != Length::None && c.length != Length::Long) || type != ArgType::Double)
-        TemplateArgumentTypeDoesNotMatchTheConversion();
-      if (c.flags & kAlternate) TemplateConversionNotSupported();
+        return TemplateArgumentTypeDoesNotMatchTheConversion(), false;
+      if (c.flags & kAlternate) return TemplateConversionNotSupported(), false;
       break;
   }
+  return true;
 }
 
 // Reads the template: the literal pieces, each conversion checked against
 // its arguments; "%%" marks its piece for the careful copy.
 template <class... Args>
-consteval Parsed<sizeof...(Args)> Parse(std::string_view text) {
+constexpr Parsed<sizeof...(Args)> Parse(std::string_view text) {
   constexpr size_t kCount = sizeof...(Args);
   constexpr ArgType kTypes[] = {TypeOf<Args>()..., ArgType::Other};
   Parsed<kCount> p;
   p.text = text.data();
   size_t arg = 0;
   Literal piece;
+  Parsed<kCount> invalid;
+  invalid.valid = false;
+  invalid.text = text.data();
   auto takeArgument = [&](Role role, const Conversion& c) {
-    if (arg >= kCount) TemplateHasMoreConversionsThanArguments();
-    if (role != Role::Value && kTypes[arg] != ArgType::Int) TemplateStarNeedsAnIntArgument();
+    if (arg >= kCount) return TemplateHasMoreConversionsThanArguments(), false;
+    if (role != Role::Value && kTypes[arg] != ArgType::Int) return TemplateStarNeedsAnIntArgument(), false;
     p.slots[arg].before = piece;
     p.slots[arg].role = role;
     p.slots[arg].conversion = c;
     ++arg;
     piece = Literal{};
+    return true;
   };
   size_t i = 0;
   while (i < text.size()) {
@@ -210,21 +228,23 @@ consteval Parsed<sizeof...(Args)> Parse(std::string_view text) {
     if (i < text.size() && text[i] == '*') {
       ++i;
       c.widthFromArgument = true;
-      takeArgument(Role::Width, c);
+      if (!takeArgument(Role::Width, c)) return invalid;
     } else {
       c.width = ReadNumber(text, i);
+      if (c.width < 0) return invalid;
     }
     if (i < text.size() && text[i] == '.') {
       ++i;
       if (i < text.size() && text[i] == '*') {
         ++i;
         c.precisionFromArgument = true;
-        takeArgument(Role::Precision, c);
+        if (!takeArgument(Role::Precision, c)) return invalid;
       } else {
         c.precision = ReadNumber(text, i);
+        if (c.precision < 0) return invalid;
       }
     }
-    if (i < text.size() && text[i] == '$') TemplateConversionNotSupported();
+    if (i < text.size() && text[i] == '$') return TemplateConversionNotSupported(), invalid;
     if (i + 1 < text.size() && text[i] == 'h' && text[i + 1] == 'h') c.length = Length::Char, i += 2;
     else if (i < text.size() && text[i] == 'h') c.length = Length::Short, ++i;
     else if (i + 1 < text.size() && text[i] == 'l' && text[i + 1] == 'l') c.length = Length::LongLong, i += 2;
@@ -232,21 +252,21 @@ consteval Parsed<sizeof...(Args)> Parse(std::string_view text) {
     else if (i < text.size() && text[i] == 'z') c.length = Length::Size, ++i;
     else if (i < text.size() && text[i] == 'j') c.length = Length::Max, ++i;
     else if (i < text.size() && text[i] == 't') c.length = Length::Difference, ++i;
-    if (i >= text.size()) TemplateEndsInsideAConversion();
+    if (i >= text.size()) return TemplateEndsInsideAConversion(), invalid;
     c.type = text[i++];
     if (c.type == 'i') c.type = 'd';
     switch (c.type) {
       case 'd': case 'u': case 'o': case 'x': case 'X': case 'c': case 's':
       case 'f': case 'F': case 'e': case 'E': case 'g': case 'G': break;
-      default: TemplateConversionNotSupported();
+      default: return TemplateConversionNotSupported(), invalid;
     }
     if (c.flags & kLeft) c.flags &= static_cast<uint8_t>(~kZero);
     if (c.flags & kPlus) c.flags &= static_cast<uint8_t>(~kSpace);
-    if (arg < kCount) CheckArgument(c, kTypes[arg]);
-    takeArgument(Role::Value, c);
+    if (arg < kCount && !CheckArgument(c, kTypes[arg])) return invalid;
+    if (!takeArgument(Role::Value, c)) return invalid;
     piece.offset = static_cast<uint32_t>(i);
   }
-  if (arg != kCount) TemplateHasFewerConversionsThanArguments();
+  if (arg != kCount) return TemplateHasFewerConversionsThanArguments(), invalid;
   p.tail = piece;
   return p;
 }
@@ -529,6 +549,22 @@ struct SpanSink : Sink {
   char room[2 * Sink::kChunk];
 };
 
+// A template chosen at run time (cond ? "one %d" : "other %d"): a text
+// pointer rather than a literal's array.
+template <class F>
+concept RuntimeTemplate =
+    std::is_same_v<std::remove_cvref_t<F>, const char*> || std::is_same_v<std::remove_cvref_t<F>, char*>;
+
+// Reads a template chosen at run time and formats it; one whose conversions
+// do not fit the arguments is written as it stands.
+template <class... Args>
+inline void PutRuntime(Sink& sink, const char* format, const Args&... args) {
+  std::string_view text = format ? std::string_view(format) : std::string_view();
+  Parsed<sizeof...(Args)> parsed = Parse<Args...>(text);
+  if (parsed.valid) PutAll(sink, parsed, std::index_sequence_for<Args...>{}, args...);
+  else PutText(sink, text.data(), text.size());
+}
+
 }  // namespace format_detail
 
 // A template checked against its argument types when the program is compiled.
@@ -564,6 +600,15 @@ template <class... Args>
                                                 const Args&... args) {
   format_detail::SpanSink sink(buffer);
   FormatInto(sink, format, args...);
+  return sink.Finish();
+}
+
+// A template chosen at run time is read when it is used (see PutRuntime).
+template <class F, class... Args>
+  requires format_detail::RuntimeTemplate<F>
+size_t FormatText(std::span<char> buffer, F&& format, const Args&... args) {
+  format_detail::SpanSink sink(buffer);
+  format_detail::PutRuntime(sink, format, args...);
   return sink.Finish();
 }
 

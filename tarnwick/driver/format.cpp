@@ -6,6 +6,16 @@
 
 namespace tarnwick::format_detail {
 
+// At run time a template that does not fit its arguments is only marked.
+void TemplateHasMoreConversionsThanArguments() {}
+void TemplateHasFewerConversionsThanArguments() {}
+void TemplateEndsInsideAConversion() {}
+void TemplateConversionNotSupported() {}
+void TemplateArgumentTypeDoesNotMatchTheConversion() {}
+void TemplateStarNeedsAnIntArgument() {}
+void TemplateFlagOrPrecisionUndefinedForTheConversion() {}
+void TemplateNumberTooLarge() {}
+
 namespace {
 
 // Room for the longest fixed-point text of a double (309 integer digits)

@@ -83,4 +83,16 @@ template <class... Args>
   sink.Finish();
 }
 
+// A template chosen at run time (cond ? "one %d" : "other %d") is read when
+// it is written; one whose conversions do not fit its arguments is written as
+// it stands.
+template <class F, class... Args>
+  requires format_detail::RuntimeTemplate<F>
+void WriteFormatted(XmlFile& out, F&& format, const Args&... args) {
+  if (!out.Accepting()) return;
+  XmlFile::Sink sink(out);
+  format_detail::PutRuntime(sink, format, args...);
+  sink.Finish();
+}
+
 }  // namespace tarnwick

@@ -1,6 +1,7 @@
 // Templates that must not build. Each case is compiled on its own by
 // run_cases.cmake; case 0 holds calls that must build, every other case must
-// fail with the reason in its comment.
+// fail with the reason in its comment. (A template chosen at run time builds:
+// it is read when it is written.)
 #include <cstddef>
 #include <string>
 
@@ -15,6 +16,7 @@ void Case(XmlFile& file, const char* text, const unsigned char* bytes, long doub
   AppendFormatted(out, "%d %s %.2f %c %zu %lu %*d %.*s %hhX %#x %o %e %g %%", 1, text, 2.0, 'c', size_t{1}, 1ul, 3, 4,
                   5, text, 6u, 7u, 8u, 9.0f, 10.0);
   WriteFormatted(file, "<a b=\"%s\" c=\"%03d\"/>\n", "x", 7);
+  WriteFormatted(file, text[0] ? "<a b=\"%d\"/>\n" : "<long d=\"%d\"/>\n", 8);  // chosen at run time
 #elif CASE == 1  // TemplateArgumentTypeDoesNotMatchTheConversion
   AppendFormatted(out, "%d", 1.5);
 #elif CASE == 2  // TemplateArgumentTypeDoesNotMatchTheConversion
@@ -50,7 +52,7 @@ void Case(XmlFile& file, const char* text, const unsigned char* bytes, long doub
 #elif CASE == 17  // TemplateConversionNotSupported
   AppendFormatted(out, "%Lf", wide);
 #elif CASE == 18  // constant
-  const char* format = "%d";
+  std::string format = "%d";
   AppendFormatted(out, format, 1);
 #elif CASE == 19  // TemplateArgumentTypeDoesNotMatchTheConversion
   WriteFormatted(file, "<a b=\"%d\"/>\n", text);

@@ -242,6 +242,26 @@ TEST(FormatText, CutsAsTheLibraryCutsForEveryBufferSize) {
   }
 }
 
+// A template chosen at run time, as `cond ? "one" : "other"` gives it.
+template <class... Args>
+std::string OursAtRunTime(const char* format, const Args&... args) {
+  std::string buffer(4096, '#');
+  size_t length = FormatText(buffer, format, args...);
+  return buffer.substr(0, length);
+}
+
+TEST(TemplateFormat, TemplatesChosenAtRunTime) {
+  for (bool first : {true, false}) {
+    const char* format = first ? "course=\"%.1f\" n=%d %s %5.2X%%" : "distance=\"%08.3f\" %+d <%-6s> %#x";
+    EXPECT_EQ(OursAtRunTime(format, 2.675, -7, "ab", 0xBEEFu), Library(format, 2.675, -7, "ab", 0xBEEFu)) << format;
+  }
+  // A run-time template that does not fit its arguments is written as it
+  // stands, never read past its arguments.
+  const char* wrong[] = {"%s", "%d %d", "%f", "%ld", "50%", "%p"};
+  for (const char* format : wrong) EXPECT_EQ(OursAtRunTime(format, 7), format);
+  EXPECT_EQ(OursAtRunTime("no conversion", 1), "no conversion");
+}
+
 // Reads back an output file written by the given writer.
 template <class Write>
 std::string WrittenFile(Write write) {
