@@ -26,7 +26,8 @@ constexpr char kHexDigits[] = "0123456789ABCDEF";
 
 // Formats into the caller's buffer as snprintf does; returns the buffer.
 template <class... Args>
-const char* Print(std::span<char> buffer, FormatFor<Args...> format, const Args&... args) {
+[[gnu::always_inline]] inline const char* Print(std::span<char> buffer, FormatFor<Args...> format,
+                                                const Args&... args) {
   if (buffer.empty()) return "";
   FormatText(buffer, format, args...);
   return buffer.data();

@@ -178,14 +178,15 @@ char* PutFixed(char* to, double v, int precision) {
   to = PutDecimal(to, whole);
   if (precision > 0) {
     *to++ = '.';
+    auto digits = static_cast<uint32_t>(decimals);  // below 10^9
     char* p = to + precision;
     for (int left = precision; left >= 2; left -= 2) {
-      auto pair = static_cast<unsigned>(decimals % 100) * 2;
-      decimals /= 100;
+      uint32_t pair = digits % 100 * 2;
+      digits /= 100;
       *--p = kDigitPairs[pair + 1];
       *--p = kDigitPairs[pair];
     }
-    if (p > to) *--p = static_cast<char>('0' + decimals);
+    if (p > to) *--p = static_cast<char>('0' + digits);
     to += precision;
   }
   return to;

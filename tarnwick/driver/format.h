@@ -376,6 +376,7 @@ inline char* PutHex(char* to, unsigned long long v, bool upper) {
 }
 
 inline void PutText(Sink& sink, const char* bytes, size_t length) {
+  if (length == 0) return;  // an empty view may hold no pointer at all
   if (length <= Sink::kChunk) {
     std::memcpy(sink.Reserve(length), bytes, length);
     sink.pos += length;
