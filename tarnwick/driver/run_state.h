@@ -32,6 +32,7 @@ enum class HandlerSlot {
   NameList,
   ModelData,
   AirportSummary,
+  NewerAirportSummary,  // section 0xAA of current editors and newer compilers
   Exclusion,
   Count
 };
