@@ -13,6 +13,9 @@ namespace samples {
 struct SampleKind {
   const char* name;
   void (*add)(fixture::FsxBuilder& file);
+  // False for a kind whose records another kind already carries into the
+  // combined sample.
+  bool combined = true;
 };
 
 // Every kind, in the order in which they go into the combined sample.
