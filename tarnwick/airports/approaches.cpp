@@ -104,7 +104,8 @@ constexpr unsigned kLegGroups[32] = {
     /* CF */ kFlyOver | kFixCourseGroups,
     /* CI */ kCourseToGroups,
     /* CR */ kCourseToGroups,
-    /* DF */ kFix | kFlyOver | kRecommended | kTheta | kRho | kAltitude,
+    // Compilers store a turn direction for DF legs too.
+    /* DF */ kFix | kFlyOver | kTurn | kRecommended | kTheta | kRho | kAltitude,
     /* FA */ kFix | kTurn | kRecommended | kTheta | kRho | kCourse | kAltitude,
     /* FC */ kFlyOver | kFixCourseGroups,
     /* FD */ kFlyOverIfSet | kFixCourseGroups,

@@ -188,7 +188,8 @@ TEST(Approach, AttributeGroupsOfEveryLegType) {
        emptyFix + noFlyOver + zeroTheta + zeroRho + magnetic + distance},
       {5, "CI", flyOver + turn + rec + course + time + alt, magnetic + distance},
       {6, "CR", flyOver + turn + rec + course + time + alt, magnetic + distance},
-      {7, "DF", fix + flyOver + rec + theta + rho + alt, emptyFix + noFlyOver + zeroTheta + zeroRho},
+      // The turn direction of a DF leg is kept: compilers store one.
+      {7, "DF", fix + flyOver + turn + rec + theta + rho + alt, emptyFix + noFlyOver + zeroTheta + zeroRho},
       {8, "FA", fix + turn + rec + theta + rho + course + alt, emptyFix + zeroTheta + zeroRho + magnetic},
       {9, "FC", fix + flyOver + turn + rec + theta + rho + course + time + alt,
        emptyFix + noFlyOver + zeroTheta + zeroRho + magnetic + distance},
