@@ -518,6 +518,25 @@ TEST_P(NewerRealPair, ApproachesTransitionsAndLegs) {
   }
 }
 
+// The 0x00AB file without a source: an airport with its name subrecord
+// only. (The 0x003C files without a source are checked with the other FSX
+// airport files.)
+TEST(NewerRealFiles, AnAirportWithoutSubrecordsRunsCleanlyAndValidates) {
+  if (!RealCorpusPresent()) GTEST_SKIP() << "the real files are not beside the project";
+  TarnwickResult r = RunOn("avs-code_Prepar3D_LEAB_LEAB_ADEP5_ARV187_ALT.bgl");
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.err, "");
+  XmlElement tree = ReadXmlTree(r.xml);
+  auto airports = tree.All("Airport");
+  ASSERT_EQ(airports.size(), 1u);
+  EXPECT_EQ(airports[0]->Get("ident"), "LEAB");
+  EXPECT_TRUE(airports[0]->children.empty());
+  std::string unavailable = SchemaCheckUnavailable();
+  if (!unavailable.empty()) GTEST_SKIP() << unavailable;
+  std::string report;
+  EXPECT_TRUE(XmlMatchesCompilerSchema(r.xml, &report)) << report;
+}
+
 INSTANTIATE_TEST_SUITE_P(Pairs, NewerRealPair, ::testing::ValuesIn(kPairs),
                          [](const ::testing::TestParamInfo<Pair>& info) {
                            std::string name = info.param.name;
