@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "tests/support/byte_builder.h"
@@ -91,8 +92,11 @@ Bytes NewerTaxiwayParkingSubrecord(const std::vector<NewerTaxiwayParking>& parki
 // The triangulation of an apron: counts and their lists (vertices of zero
 // codes, triangles of zero indexes). `announced` replaces the stored counts.
 struct Triangulation {
-  uint16_t vertices = 0;
-  uint16_t triangles = 0;
+  Triangulation(uint16_t vertices = 0, uint16_t triangles = 0,
+                std::optional<std::pair<uint16_t, uint16_t>> announced = std::nullopt)
+      : vertices(vertices), triangles(triangles), announced(announced) {}
+  uint16_t vertices;
+  uint16_t triangles;
   std::optional<std::pair<uint16_t, uint16_t>> announced;
 };
 
