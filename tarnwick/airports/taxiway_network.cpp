@@ -170,16 +170,16 @@ void WriteTaxiwayPaths(RunState& run, const ByteView& subrecord) {
     uint32_t type = typeByte & 0x0F;
     uint8_t numberOrName = path.u8(5);
     uint8_t flags = path.u8(6);
+    if (editor) WriteUnknownBytes(run, path, {{16, 4}, {20, 16}});
     // Flatten and surfaceQuery as far as their codes are known: flatten
     // 1 NONE, 2 FLATTEN; surfaceQuery 1 ELEVATION_AND_TYPE; 0 is the default.
-    uint8_t flatten = path.u8(kPathFlatten) & 0x0F;
-    uint8_t surfaceQuery = path.u8(kPathFlatten) >> 4;
-    const char* flattenText = flatten == 1 ? "NONE" : flatten == 2 ? "FLATTEN" : nullptr;
-    const char* surfaceQueryText = surfaceQuery == 1 ? "ELEVATION_AND_TYPE" : nullptr;
-    if (editor) {
-      WriteUnknownBytes(run, path, {{16, 4}, {20, 16}});
-    }
+    const char* flattenText = nullptr;
+    const char* surfaceQueryText = nullptr;
     if (newer) {
+      uint8_t flatten = path.u8(kPathFlatten) & 0x0F;
+      uint8_t surfaceQuery = path.u8(kPathFlatten) >> 4;
+      flattenText = flatten == 1 ? "NONE" : flatten == 2 ? "FLATTEN" : nullptr;
+      surfaceQueryText = surfaceQuery == 1 ? "ELEVATION_AND_TYPE" : nullptr;
       uint8_t unknownCodes = static_cast<uint8_t>((flatten > 2 ? 0x0F : 0) | (surfaceQuery > 1 ? 0xF0 : 0));
       WriteUnknownBytes(run, path, {{kPathFlatten, 1, unknownCodes}, {kPathFlatten + 1, 1}});
       // Some compiler builds copy the name index here; only another value says something.
@@ -217,7 +217,7 @@ void WriteTaxiwayPaths(RunState& run, const ByteView& subrecord) {
     if (flags & 0x10) WriteText(out, "    leftEdgeLighted=\"TRUE\"\n");
     WriteFormatted(out, "    rightEdge=\"%s\"\n", EdgeName((flags >> 5) & 3));
     if (flags & 0x80) WriteText(out, "    rightEdgeLighted=\"TRUE\"\n");
-    if (newer && (flattenText || surfaceQueryText)) {
+    if (flattenText || surfaceQueryText) {
       if (ownComment) WriteText(out, "<!--\n");
       if (flattenText) WriteFormatted(out, "    flatten=\"%s\"\n", flattenText);
       if (surfaceQueryText) WriteFormatted(out, "    surfaceQuery=\"%s\"\n", surfaceQueryText);
