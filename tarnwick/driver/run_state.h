@@ -68,6 +68,10 @@ struct RunState {
   // Number of the next MDL file; counts over the whole run.
   int NextModelNumber = 0;
 
+  // The airports named by delete records (0x00DB) of the VOR/ILS, NDB and
+  // waypoint sections: section type and the airport's ident text.
+  std::set<std::pair<uint32_t, std::string>> NavaidDeletes;
+
   // Damage already reported (what, file offset), so each is reported once.
   std::set<std::pair<std::string, size_t>> ReportedDamage;
 
