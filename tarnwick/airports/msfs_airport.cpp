@@ -1,6 +1,8 @@
 #include "tarnwick/airports/msfs_airport.h"
 
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "tarnwick/airports/airport_section.h"
@@ -100,13 +102,14 @@ class MsfsAirportWriter {
   void WriteHead() {
     const NameListEntry& names = *airport_.nameEntry;
     MsfsElement head("", "Airport");
-    head.Attribute("ident", airport_.ident)
-        .Text("region", names.Region)
-        .Text("country", names.Country)
-        .Text("state", names.State)
-        .Text("city", names.City)
-        .Text("name", names.Name)
-        .Latitude("lat", record_.u32(R::kLatitude))
+    head.Attribute("ident", airport_.ident);
+    // The name list holds an empty text for what the source left out.
+    const std::pair<const char*, std::string_view> texts[] = {
+        {"region", names.Region}, {"country", names.Country}, {"state", names.State},
+        {"city", names.City},     {"name", names.Name}};
+    for (const auto& [attribute, text] : texts)
+      if (!text.empty()) head.Text(attribute, text);
+    head.Latitude("lat", record_.u32(R::kLatitude))
         .Longitude("lon", record_.u32(R::kLongitude))
         .Millimetres("alt", record_.i32(R::kAltitude))
         .F32("magvar", record_.f32(R::kMagvar));
