@@ -25,9 +25,8 @@ uint32_t U32(const Bytes& b, size_t at) {
 }
 
 // The subrecords of the first airport record that AddRunwayApproachSamples
-// writes: its runways and approaches. Only the last airport section of a
-// file is processed, so in the combined sample they must stand in this
-// kind's KSEA to be seen.
+// writes: its runways and approaches, which stand in this kind's KSEA (the
+// combined sample holds one KSEA).
 Bytes RunwayApproachSubrecords() {
   fixture::FsxBuilder scratch;
   AddRunwayApproachSamples(scratch);

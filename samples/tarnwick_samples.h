@@ -13,6 +13,9 @@ namespace samples {
 struct SampleKind {
   const char* name;
   void (*add)(fixture::FsxBuilder& file);
+  // False for a kind whose records another kind already carries into the
+  // combined sample.
+  bool combined = true;
 };
 
 // Every kind, in the order in which they go into the combined sample.
@@ -47,6 +50,9 @@ void AddSceneryObjectSamples(fixture::FsxBuilder& file);
 void AddNavaidSamples(fixture::FsxBuilder& file);
 // KSEA with runways and approaches (tarnwick_runway_approach_samples.cpp).
 void AddRunwayApproachSamples(fixture::FsxBuilder& file);
+// KBFI with tower objects, aprons, edge lights, fences and jetways
+// (tarnwick_apron_samples.cpp).
+void AddApronFenceSamples(fixture::FsxBuilder& file);
 // Empty airport and name-list sections, so that the airport pass runs.
 void AddNavaidAirportPassSamples(fixture::FsxBuilder& file);
 
