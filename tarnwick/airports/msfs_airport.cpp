@@ -149,20 +149,26 @@ class MsfsAirportWriter {
 
   void Dispatch(const ByteView& subrecord) {
     uint16_t id = subrecord.u16(RecordHeader::kId);
+    // Aprons, painted elements and edge-light runs go into their containers;
+    // one too short for its fields is reported and opens none.
     switch (id) {
       case kMsfsApronId:
+        if (!HasFixedPart(run_, subrecord, MsfsApronRecord::kVertices, "apron subrecord")) return;
         Open(Container::Aprons);
         WriteMsfsApron(run_, subrecord);
         return;
       case kMsfsPaintedLineId:
+        if (!HasFixedPart(run_, subrecord, MsfsPaintedLineRecord::kVertices, "painted line subrecord")) return;
         Open(Container::PaintedLines);
         WriteMsfsPaintedLine(run_, subrecord);
         return;
       case kMsfsHatchedAreaId:
+        if (!HasFixedPart(run_, subrecord, MsfsHatchedAreaRecord::kVertices, "painted hatched area subrecord")) return;
         Open(Container::PaintedHatchedAreas);
         WriteMsfsHatchedArea(run_, subrecord);
         return;
       case kMsfsApronEdgeLightsId:
+        if (!HasFixedPart(run_, subrecord, MsfsEdgeLightsRecord::kVertices, "apron edge lights subrecord")) return;
         Open(Container::ApronEdgeLights);
         WriteMsfsEdgeLights(run_, subrecord);
         return;
@@ -180,7 +186,9 @@ class MsfsAirportWriter {
         pointsSeen_ = true;
         pointsWritten_ += WriteMsfsTaxiwayPoints(airport_, subrecord, pointsWritten_);
         break;
-      case kMsfsTaxiwayParkingId: parkingsWritten_ += WriteMsfsTaxiwayParkings(run_, subrecord, pointCount_ + parkingsWritten_); break;
+      case kMsfsTaxiwayParkingId:
+        parkingsWritten_ += WriteMsfsTaxiwayParkings(run_, subrecord, pointCount_ + parkingsWritten_);
+        break;
       case kMsfsTaxiwayPathsId:
         // Written after the next taxi names, which the paths refer to.
         pendingPaths_.push_back(subrecord);
