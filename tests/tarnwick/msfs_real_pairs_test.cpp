@@ -44,7 +44,7 @@
 namespace fixture {
 namespace {
 
-using xml::Element;
+using Element = XmlElement;
 
 struct Pair {
   const char* name;      // <name> of SwissAirfields_SwissAirfieldsFS2020_<name>
@@ -411,11 +411,15 @@ TEST(MsfsRealPairs, EveryAirportElementWithTheSourcesValuesAndTheSchema) {
       std::printf("%s\n", unavailable.c_str());
     } else {
       std::string report;
-      EXPECT_TRUE(xml::ValidatesAgainst(r.xml, RealCorpusFile(kSchema), &report)) << report;
+      EXPECT_TRUE(XmlMatchesSchema(r.xml, kSchema, &report)) << report;
     }
 
-    Element source = xml::Parse(ReadFile(RealCorpusFile(base + ".xml")));
-    Element written = xml::Parse(r.xml);
+    XmlElement sourceFile = ReadXmlTree(ReadFile(RealCorpusFile(base + ".xml")));
+    XmlElement writtenFile = ReadXmlTree(r.xml);
+    ASSERT_EQ(sourceFile.Children("FSData").size(), 1u);
+    ASSERT_EQ(writtenFile.Children("FSData").size(), 1u);
+    const Element& source = *sourceFile.Children("FSData")[0];
+    const Element& written = *writtenFile.Children("FSData")[0];
     ASSERT_EQ(source.Children("Airport").size(), 1u);
     ASSERT_EQ(written.Children("Airport").size(), 1u);
     Comparison c(pair.doubleEncoded);
