@@ -110,7 +110,8 @@ void DecodeModels(RunState& run, uint32_t count, uint32_t offset, uint32_t lengt
     // anywhere in the file after it.
     size_t modelOffset = band->fileOffset + entry->u32(16);
     auto model = run.File.sub(modelOffset, entry->u32(20));
-    if (!model) {
+    // A model outside the file, or sharing bytes with one written before.
+    if (!model || !ClaimSpan(run.Decoded.Models, modelOffset, model->size)) {
       ReportDamage(run, "model", modelOffset);
       continue;
     }

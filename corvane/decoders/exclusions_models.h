@@ -23,7 +23,8 @@ void DecodeExclusions(RunState& run, uint32_t count, uint32_t offset, uint32_t l
 // Writes a ModelData element for each of the `count` entries and the model's
 // bytes to <output directory><name>.mdl, the name from "objfile.txt" or the
 // identifier's key. An entry table that runs past the band ends the walk; a
-// model whose bytes lie outside the file is reported and skipped. A file
+// model whose bytes lie outside the file, or share bytes with a model written
+// before, is reported and skipped. A file
 // that cannot be written is reported and the run goes on.
 void DecodeModels(RunState& run, uint32_t count, uint32_t offset, uint32_t length);
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "corvane/driver/byte_view.h"
+#include "corvane/driver/decoded_spans.h"
 #include "corvane/driver/settings.h"
 #include "corvane/driver/sorted_table.h"
 
@@ -63,6 +64,17 @@ struct GatheredLists {
   GatheredList TaxiwaySignList;       // sign record offset, 1 while pending, 0 once written
 };
 
+// What a run has decoded so far, so that entries pointing at shared data
+// decode it once: the input ranges per kind of reference, and the gathered
+// records already written inside an airport or runway.
+struct DecodedData {
+  DecodedSpans Tables;   // LatInfo entries of a directory entry; whole boundary and geopol tables
+  DecodedSpans Bands;
+  DecodedSpans Records;  // boundary and geopol records
+  DecodedSpans Models;
+  std::set<uint32_t> Placed;  // file offsets of the ILS and terminal waypoint records written
+};
+
 struct RunState {
   RunState() = default;
   ~RunState();
@@ -92,6 +104,7 @@ struct RunState {
   SortedTable CityNames;
   std::vector<IcaoIndexEntry> IcaoIndex;
   GatheredLists Lists;
+  DecodedData Decoded;
 
   // Damage already reported (what, file offset), so each is reported once.
   std::set<std::pair<std::string, size_t>> ReportedDamage;

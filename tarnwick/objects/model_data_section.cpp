@@ -95,6 +95,11 @@ bool ModelDataSection::ExtractModel(const ByteView& data, const ByteView& entry)
     ReportDamage(run, "model", data.fileOffset() + modelOffset);
     return false;
   }
+  // A model that shares bytes with one written before is not written again.
+  if (!run.DecodedModels.Claim(model->fileOffset(), model->size())) {
+    ReportDamage(run, "model", model->fileOffset());
+    return true;
+  }
 
   // Every number is tried once per run, so no MDL file replaces another.
   std::string fileName = ModelFileName(modelFileBase, run.NextModelNumber++);
