@@ -83,6 +83,8 @@ struct RunState {
 
   // All console output; tests point it at a memory stream.
   FILE* Stdout = stdout;
+  // Only for the report that the console itself could not be written.
+  FILE* Stderr = stderr;
   // Directory of the single-run lock files; empty: $XDG_RUNTIME_DIR, else
   // corvane-<uid> under the temporary directory.
   std::string LockDirectory;
@@ -105,6 +107,7 @@ struct RunState {
   std::vector<IcaoIndexEntry> IcaoIndex;
   GatheredLists Lists;
   DecodedData Decoded;
+  std::set<std::string> ModelFileNames;  // the MDL files of this run, without ".mdl"
 
   // Damage already reported (what, file offset), so each is reported once.
   std::set<std::pair<std::string, size_t>> ReportedDamage;

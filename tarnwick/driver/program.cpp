@@ -104,7 +104,16 @@ bool SameFile(const std::string& a, const std::string& b) {
   return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-int RunTarnwick(RunState& run, const std::vector<std::string>& args) {
+namespace {
+
+// Removes the output file of a failed write when it is a plain file, so that
+// no file cut short is left under the name of a complete one.
+void RemoveCutOutput(const std::string& name) {
+  struct stat info {};
+  if (lstat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode)) std::remove(name.c_str());
+}
+
+int RunSteps(RunState& run, const std::vector<std::string>& args) {
   if (args.size() < 2) {
     WriteMessage(run, 2);
     return 1;
@@ -157,10 +166,23 @@ int RunTarnwick(RunState& run, const std::vector<std::string>& args) {
 
   WriteText(out, "\n</FSData>\n");
   if (!out.Close()) {
+    RemoveCutOutput(run.OutputName);
     WriteError(run, "Error: unable to write output file");
     return 1;
   }
   return 0;
+}
+
+}  // namespace
+
+int RunTarnwick(RunState& run, const std::vector<std::string>& args) {
+  int code = RunSteps(run, args);
+  // A console that could not be written (standard output on a full disk)
+  // fails the run: its messages are lost. Standard error says so if it can.
+  bool outFailed = std::fflush(run.Stdout) != 0 || std::ferror(run.Stdout);
+  if (outFailed) WriteError(run, "Error: unable to write standard output");
+  bool errFailed = std::fflush(run.Stderr) != 0 || std::ferror(run.Stderr);
+  return outFailed || errFailed ? 1 : code;
 }
 
 }  // namespace tarnwick

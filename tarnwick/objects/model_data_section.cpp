@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
+#include <sys/stat.h>
 
 #include "tarnwick/codecs/codecs.h"
 #include "tarnwick/driver/messages.h"
@@ -136,8 +138,12 @@ bool ModelDataSection::ExtractModel(const ByteView& data, const ByteView& entry)
   }
   std::string_view modelName = model->cstr(third + kChunkHeadSize);
 
+  struct stat info {};
+  bool regular = fstat(fileno(modelFile), &info) == 0 && S_ISREG(info.st_mode);
   bool written = std::fwrite(model->data(), 1, model->size(), modelFile) == model->size();
   if (!CloseModelFile() || !written) {
+    // A file cut short is not left behind under the model's name.
+    if (regular) std::remove(fileName.c_str());
     std::fprintf(run.Stderr, "Error: unable to write output file %s\n", fileName.c_str());
     std::fflush(run.Stderr);
     return false;
