@@ -41,6 +41,7 @@ const std::vector<CorvaneSampleKind>& CorvaneSampleKinds() {
       {"models", AddModelSamples},
       {"shapes", AddShapeSamples},
       {"airports", AddAirportSamples},
+      {"airport_network", AddAirportNetworkSamples},
   };
   return kinds;
 }

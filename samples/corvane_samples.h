@@ -58,5 +58,8 @@ void AddExclusionSamples(CorvaneSample& sample);
 void AddModelSamples(CorvaneSample& sample);
 // Airports with every subrecord kind of the airport and runway writers.
 void AddAirportSamples(CorvaneSample& sample);
+// An airport with taxiway points, parking, paths, taxi names, aprons, apron
+// edge lights and approaches of every kind.
+void AddAirportNetworkSamples(CorvaneSample& sample);
 
 }  // namespace samples

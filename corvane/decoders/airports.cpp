@@ -67,8 +67,9 @@ std::optional<ByteView> SubrecordOfSize(RunState& run, uint32_t offset, uint32_t
   return view;
 }
 
-// The width of a subrecord's size field as the walk reads it: the Com
-// subrecord's is 16 bits (the upper half is not part of it), the others' 32.
+// A subrecord's size as the walk reads it: the Com subrecord's from the low
+// 16 bits of its size field (the upper half is not part of it), the others'
+// from all 32.
 uint32_t StoredSize(const ByteView& bytes, size_t at) {
   return bytes.u16(at) == kComId ? bytes.u16(at + 2) : bytes.u32(at + 2);
 }
@@ -224,6 +225,7 @@ void DecodeAirport(RunState& run, const ByteView& record) {
   // whose size does not fit the record, or a writer that would not advance
   // inside it, ends the walk.
   char text[64];
+  run.AirportRecordEnd = record.fileOffset + record.size;
   while (walk && at < record.size) {
     auto head = record.sub(at, kSubrecordHeadSize);
     uint32_t size = head ? StoredSize(*head, 0) : 0;
@@ -249,6 +251,8 @@ void DecodeAirport(RunState& run, const ByteView& record) {
     at += advance;
     PlaceTaxiwaySigns(run, latitude, longitude);
   }
+
+  run.AirportRecordEnd = 0;
 
   PlaceTerminalWaypoints(run, ident);
   WriteFormatted(run, "\t</%s>\n\n", "Airport");

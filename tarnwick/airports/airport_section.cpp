@@ -56,7 +56,7 @@ bool InArea(const TaxiwayArea& area, const TaxiwaySignEntry& sign) {
 }  // namespace
 
 void AirportSection::DisassembleSubsection(uint32_t id, uint32_t, uint32_t offset, uint32_t size) {
-  pendingTaxiwayPaths = ByteView();
+  pendingTaxiwayPaths.clear();
   WriteText(run.XmlOut, "<!-- airport subsection -->\n");
   WriteText(run.XmlOut, FormatQmid9Comment(id));
 
@@ -191,14 +191,11 @@ void AirportSection::Dispatch(const ByteView& subrecord) {
     case kUnused1BId: break;
     case kTaxiwayPathsId:
       // Written after the next taxi names, which the paths refer to.
-      pendingTaxiwayPaths = subrecord;
+      pendingTaxiwayPaths.push_back(subrecord);
       break;
     case kTaxiNamesId:
       WriteTaxiNames(run, subrecord);
-      if (!pendingTaxiwayPaths.empty()) {
-        WriteTaxiwayPaths(run, pendingTaxiwayPaths);
-        pendingTaxiwayPaths = ByteView();
-      }
+      WritePendingTaxiwayPaths();
       break;
     case kApproachId: WriteApproach(run, subrecord); break;
     case kHelipadId: WriteHelipad(run, subrecord); break;
@@ -219,12 +216,14 @@ void AirportSection::Dispatch(const ByteView& subrecord) {
   }
 }
 
+void AirportSection::WritePendingTaxiwayPaths() {
+  for (const ByteView& paths : pendingTaxiwayPaths) WriteTaxiwayPaths(run, paths);
+  pendingTaxiwayPaths.clear();
+}
+
 void AirportSection::WriteClosingChildren(const ByteView& record) {
   CloseAprons();
-  if (!pendingTaxiwayPaths.empty()) {
-    WriteTaxiwayPaths(run, pendingTaxiwayPaths);
-    pendingTaxiwayPaths = ByteView();
-  }
+  WritePendingTaxiwayPaths();
 
   if (taxiwayPointsSeen_) {
     for (auto it = run.TaxiwaySignEntries.begin(); it != run.TaxiwaySignEntries.end();) {

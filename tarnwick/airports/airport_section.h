@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tarnwick/driver/association_lists.h"
 #include "tarnwick/driver/byte_view.h"
@@ -92,9 +93,11 @@ class AirportSection : public SectionHandler {
   TaxiwayArea taxiwayArea;
   // An Aprons element is open; false at the start of every airport.
   bool apronsOpen = false;
-  // A taxiway path subrecord waiting for the next taxi names; empty: none.
-  // Emptied at the start of each subsection and whenever it is written.
-  ByteView pendingTaxiwayPaths;
+  // The taxiway path subrecords waiting for the next taxi names, in file
+  // order. Emptied at the start of each subsection and whenever they are
+  // written. A second path subrecord joins the first instead of replacing it,
+  // so that no paths are lost.
+  std::vector<ByteView> pendingTaxiwayPaths;
   // The last apron vertex subrecord seen (not reset between airports);
   // empty: none yet.
   ByteView lastApronVertices;
@@ -113,6 +116,7 @@ class AirportSection : public SectionHandler {
   // What follows the subrecords: pending paths, signs, services, NDBs and
   // waypoints.
   void WriteClosingChildren(const ByteView& record);
+  void WritePendingTaxiwayPaths();
 
   // A taxiway point subrecord has been met in the current airport.
   bool taxiwayPointsSeen_ = false;

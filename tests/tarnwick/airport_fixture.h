@@ -36,16 +36,16 @@ inline AirportFields Airport(const std::string& ident = "KSEA") {
   return f;
 }
 
-// The start tag of Airport(ident) in normal mode, with the name-list texts
-// that AirportFile makes for the ident.
-inline std::string Head(const std::string& ident = "KSEA") {
+// The start tag of Airport(ident), with the name-list texts that AirportFile
+// makes for the ident.
+inline std::string Head(const std::string& ident = "KSEA", bool fs9 = false) {
   return "<Airport ident=\"" + ident + "\"\n  region=\"" + ident + " region\"\n  country=\"" + ident +
          " country\"\n  state=\"" + ident + " state\"\n  city=\"" + ident + " city\"\n  name=\"" + ident +
          " name\"\n"
          "  lat=\"N56 28.34324\"\n"
          "  lon=\"E043 31.04507\"\n"
-         "  alt=\"123.46M\"\n"
-         "  airportTestRadius=\"4000M\"\n"
+         "  alt=\"123.46M\"\n" +
+         (fs9 ? "<!--\n  airportTestRadius=\"4000M\"\n-->\n" : "  airportTestRadius=\"4000M\"\n") +
          "  magvar=\"-17.50\">\n\n";
 }
 
@@ -53,8 +53,8 @@ inline std::string Head(const std::string& ident = "KSEA") {
 inline constexpr const char* kSubsection = "<!-- airport subsection -->\n<!-- QUAD 0, QMID9: row 0 column 0 -->\n\n";
 
 // The whole Airport element of Airport(ident) with the given children.
-inline std::string AirportXml(const std::string& children, const std::string& ident = "KSEA") {
-  return Head(ident) + children + "</Airport>\n\n";
+inline std::string AirportXml(const std::string& children, const std::string& ident = "KSEA", bool fs9 = false) {
+  return Head(ident, fs9) + children + "</Airport>\n\n";
 }
 
 inline std::string DamageLine(const char* what, size_t offset) {
@@ -105,6 +105,26 @@ inline size_t SubrecordOffset(const AirportRun& run, const std::vector<Bytes>& s
   size_t at = run.airportsAt + 0x38;
   for (size_t i = 0; i < index; ++i) at += subrecords[i].size();
   return at;
+}
+
+// A whole run on one KSEA airport with `subrecords`.
+struct SeattleRun {
+  explicit SeattleRun(const std::vector<Bytes>& subrecords, bool fs9 = false)
+      : subs(subrecords), fs9(fs9), run(SeattleParts(subrecords), fs9) {}
+  std::string Expected(const std::string& children) const {
+    return run.Xml(kSubsection + AirportXml(children, "KSEA", fs9));
+  }
+  size_t Offset(size_t index) const { return SubrecordOffset(run, subs, index); }
+  std::vector<Bytes> subs;
+  bool fs9;
+  AirportRun run;
+};
+
+inline std::string UnknownComment(uint16_t id, size_t offset, size_t size) {
+  char line[160];
+  std::snprintf(line, sizeof line, "<!-- unknown type of subrecord in airport, Id = %X, Offset = %zX, size = %zX -->\n",
+                id, offset, size);
+  return line;
 }
 
 }  // namespace fixture::airports

@@ -88,6 +88,7 @@ TEST(AirportHead, SubsectionIdGivesTheQmidComment) {
   AirportRun run(parts);
   EXPECT_EQ(run.result.xml, run.Xml("<!-- airport subsection -->\n<!-- QUAD 1, QMID9: row 3 column 3 -->\n\n" +
                                     AirportXml("")));
+  ExpectWellFormed(run.result.xml);
 }
 
 // --- Subrecords that write nothing, unknown ones, damaged ones ---
@@ -142,6 +143,46 @@ TEST(AirportDispatch, NameSubrecordFirstStandsBeforeTheTower) {
                                              "    alt=\"0.00M\">\n  </Tower>\n" +
                                              std::string(unknown))));
   EXPECT_EQ(run.result.err, "");
+  ExpectWellFormed(run.result.xml);
+}
+
+// A tower object that is not a library object writes nothing into the XML
+// (its writer tells the console), so the stepping alone is seen here.
+Bytes TowerObject(uint16_t objectId) {
+  ByteBuilder b;
+  b.zeros(4).u16(objectId).u16(0x40).zeros(0x40 - 4);
+  return AirportSubrecord(0x0066, b.bytes());
+}
+
+TEST(AirportDispatch, TowerObjectsDirectlyAfterTheTowerHeadGoToTheTower) {
+  AirportFields f = Airport();
+  f.towerLatitude = kLatitude;
+  f.towerLongitude = kLongitude;
+  const std::string tower =
+      "  <Tower\n    lat=\"N56 28.34324\"\n    lon=\"E043 31.04507\"\n    alt=\"0.00M\">\n  </Tower>\n";
+  // After the name subrecord too; a tower object after another subrecord is unknown.
+  std::vector<Bytes> subs = {AirportSubrecord(0x0019, {'S', 0}), TowerObject(0x000A), TowerObject(0x000A),
+                             AirportSubrecord(0x0005, {}), TowerObject(0x000A)};
+  AirportRun run(SeattleParts(subs, f));
+  EXPECT_EQ(run.result.xml,
+            run.Xml(kSubsection + AirportXml(tower + UnknownComment(0x0005, SubrecordOffset(run, subs, 3), 6) +
+                                             UnknownComment(0x0066, SubrecordOffset(run, subs, 4), 0x4A))));
+  ExpectWellFormed(run.result.xml);
+}
+
+TEST(AirportDispatch, TowerObjectThatDoesNotFitEndsTheWalk) {
+  // The tower writer steps by the low half of the size: 0 here, below the
+  // head. It reports the damage; the Tower and the Airport are still closed.
+  AirportFields f = Airport();
+  f.towerLatitude = kLatitude;
+  f.towerLongitude = kLongitude;
+  Bytes object = TowerObject(0x000B);
+  Put32(object, 2, 0x10000);
+  AirportRun run(SeattleParts({object, AirportSubrecord(0x0005, {})}, f));
+  EXPECT_EQ(run.result.xml,
+            run.Xml(kSubsection + AirportXml("  <Tower\n    lat=\"N56 28.34324\"\n    lon=\"E043 31.04507\"\n"
+                                             "    alt=\"0.00M\">\n  </Tower>\n")));
+  ExpectWellFormed(run.result.xml);
 }
 
 TEST(AirportDispatch, DamagedSubrecordEndsTheWalkAndTheAirportIsClosed) {
@@ -244,6 +285,7 @@ TEST(AirportSubsection, ForeignRecordOrMissingNameEndsTheSubsection) {
     EXPECT_EQ(run.result.xml, run.Xml(kSubsection + AirportXml("")));
     EXPECT_EQ(run.result.out, run.Console() + c.message);
     EXPECT_EQ(run.result.err, "");
+    ExpectWellFormed(run.result.xml);
   }
 }
 
@@ -265,6 +307,8 @@ TEST(AirportSubsection, TheNextSubsectionIsHandledAfterMessage22) {
                        "\nFile contains airport data\n"
                        "Error: this program can only diassemble FS X airport files, use Pellomar for airport files "
                        "in FS 9 format\n");
+  EXPECT_EQ(r.err, "");
+  ExpectWellFormed(r.xml);
 }
 
 // --- Two airports in one subsection ---
@@ -294,6 +338,7 @@ TEST(AirportSubsection, DuplicateIdentsTakeNameEntriesAndServicesInOrder) {
   };
   EXPECT_EQ(run.result.xml, run.Xml(kSubsection + airport("First", "73") + airport("Second", "87")));
   EXPECT_EQ(run.result.err, "");
+  ExpectWellFormed(run.result.xml);
 }
 
 // --- Services ---
