@@ -240,4 +240,23 @@ TEST(OutputBound, DataThatAreNotSharedAreAllDecoded) {
   EXPECT_EQ(r.out.find("Warning"), std::string::npos) << r.out;
 }
 
+// A name-list name of 255 bytes is kept; one byte more is reported and
+// ends its list, so the airport gets no city.
+TEST(OutputBound, NameListNamesOfUpTo255BytesAreKept) {
+  uint32_t ident = fixture::Fs9IdentField("LSZH");
+  for (size_t length : {size_t{255}, size_t{256}}) {
+    SCOPED_TRACE(length);
+    fixture::Fs9Airport airport;
+    airport.identField = ident;
+    airport_test::Parts parts;
+    parts.nameList = fixture::Fs9NameListRecord({"LS"}, {"Switzerland"}, {"Zurich"}, {std::string(length, 'c')},
+                                                {{0, 0, 0, 0, ident}});
+    parts.airports = {fixture::Fs9AirportRecord(airport)};
+    auto r = airport_test::Decode(airport_test::Build(parts).bytes, {"-t"});
+    bool kept = length <= 255;
+    EXPECT_EQ(r.xml.find("city=\"" + std::string(length, 'c') + "\"") != std::string::npos, kept);
+    EXPECT_EQ(r.console.find("Warning: damaged name list at offset") != std::string::npos, !kept) << r.console;
+  }
+}
+
 }  // namespace

@@ -1,7 +1,8 @@
 // Output bounded by the input: subsection entries that point many times at
 // the same data (at one subsection, at subsections shifted by a record,
 // sections of many types at one table, block lists and blocks shared under
-// many entries, model entries at one model) decode that data once, and no
+// many entries, model entries at one model, name-list entries at one long
+// string) decode that data once (or refuse it), and no
 // run writes more than 64 bytes per input byte plus 64 KiB, the XML, the MDL
 // files and the console together.
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "tests/support/byte_builder.h"
+#include "tests/support/fsx_airport_records.h"
 #include "tests/support/fsx_builder.h"
 #include "tests/support/fsx_object_records.h"
 #include "tests/support/fsx_waypoint_records.h"
@@ -134,6 +136,29 @@ Built ModelEntriesAtOneModel() {
   return Built{file.Build(), {}};
 }
 
+// Many airports of one ident, whose name-list entries all lead to one long
+// city string.
+Built AirportsSharingALongCityName() {
+  constexpr int kAirports = 400;
+  fixture::AirportFileParts parts;
+  fixture::NameList names;
+  names.regions = {"R"};
+  names.countries = {"C"};
+  names.states = {"S"};
+  names.cities = {std::string(60000, 'c')};
+  names.names = {"N"};
+  for (int i = 0; i < kAirports; ++i) {
+    fixture::AirportFields airport;
+    airport.ident = fixture::packed::Ident("KSEA");
+    parts.airports.push_back(fixture::AirportRecordBytes(airport, {}));
+    fixture::NameListIdent entry;
+    entry.ident = airport.ident;
+    names.idents.push_back(entry);
+  }
+  parts.nameList = names;
+  return Built{fixture::AirportFile(parts), {}};
+}
+
 size_t Occurrences(const std::string& text, const std::string& what) {
   size_t n = 0;
   for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
@@ -170,6 +195,7 @@ TEST(OutputBound, SharedDataIsDecodedOnceAndTheOutputStaysWithinItsBound) {
       {"block lists shared by many entries", BlockListsSharedByManyEntries, "<Boundary", 2000, ""},
       {"blocks shifted into one record", BlocksShiftedIntoOneRecord, "<Boundary", 1, "subsection block"},
       {"model entries at one model", ModelEntriesAtOneModel, "<ModelData", 1, ""},
+      {"airports sharing a long city name", AirportsSharingALongCityName, "city=\"cc", 0, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -192,6 +218,27 @@ TEST(OutputBound, SharedDataIsDecodedOnceAndTheOutputStaysWithinItsBound) {
         EXPECT_TRUE(fixture::XmlIsWellFormed(r.xml, &report)) << report;
       }
     }
+  }
+}
+
+// A name-list text of 255 bytes is kept; one byte more is refused: the
+// entry is reported and its text left empty.
+TEST(OutputBound, NameListTextsOfUpTo255BytesAreKept) {
+  for (size_t length : {size_t{255}, size_t{256}}) {
+    SCOPED_TRACE(length);
+    fixture::AirportFileParts parts;
+    fixture::NameList names = fixture::SingleAirportNameList("KSEA", "N", std::string(length, 'c'), "S", "C", "R");
+    parts.nameList = names;
+    fixture::AirportFields airport;
+    airport.ident = fixture::packed::Ident("KSEA");
+    parts.airports = {fixture::AirportRecordBytes(airport, {})};
+    fixture::TempDir dir;
+    auto r = fixture::RunTarnwickOn(dir, fixture::AirportFile(parts));
+    EXPECT_EQ(r.exitCode, 0);
+    bool kept = length <= 255;
+    EXPECT_EQ(r.xml.find("city=\"" + std::string(length, 'c') + "\"") != std::string::npos, kept);
+    EXPECT_EQ(r.xml.find("city=\"\"") != std::string::npos, !kept);
+    EXPECT_EQ(r.err.find("Tarnwick: Error: damaged name list entry at offset") != std::string::npos, !kept) << r.err;
   }
 }
 
