@@ -4,7 +4,8 @@
 // model entries at one model, runway ends at one ILS, airports of one ident,
 // a long name shared through the name index) decode that data once, and no
 // run writes more than 64 bytes per input byte plus 64 KiB, the XML, the MDL
-// files and the console together.
+// files and the console together; the densest records, with the widest
+// numbers, stay within that bound too.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -160,6 +161,58 @@ Bytes AirportsSharingALongCityName() {
   return airport_test::Build(parts).bytes;
 }
 
+// The densest records, with the widest numbers: taxiway signs of 14 bytes
+// at the largest floats, boundary circles of 10 bytes, delete entries of 4.
+constexpr float kWidest = -3.4028235e38f;
+
+Bytes DenseTaxiwaySigns() {
+  fixture::Fs9Placement place;
+  place.latitude = fixture::Fs9RawLatitude(47.8125);
+  place.longitude = fixture::Fs9RawLongitude(8.4375);
+  std::vector<fixture::Fs9Sign> signs(3000, fixture::Fs9Sign{kWidest, kWidest, 65535, 255, 255, ""});
+  fixture::Fs9Airport airport;
+  airport.identField = fixture::Fs9IdentField("LSZH");
+  airport.subrecords = fixture::Fs9ComSubrecord(6, 118100000, "Tower");  // signs follow a first subrecord
+  airport_test::Parts parts;
+  parts.objects = {fixture::Fs9TaxiwaySigns(place, signs, 0x38 + 2 * 20 + 16)};
+  parts.airports = {fixture::Fs9AirportRecord(airport)};
+  return airport_test::Build(parts).bytes;
+}
+
+Bytes DenseBoundaryCircles() {
+  std::vector<fixture::Fs9BoundaryPoint> points(3000, fixture::Fs9BoundaryPoint{6, 255, -90, 0, kWidest});
+  fixture::Fs9Boundary boundary;
+  boundary.altitudeTypes = 0x21;
+  boundary.minimumMm = boundary.maximumMm = INT32_MIN;
+  boundary.subrecords = fixture::Fs9PointList(points);
+  Bytes record = fixture::Fs9BoundaryRecord(boundary);
+  uint32_t table = 0x38 + 20;
+  uint32_t at = table + 16 + 8;
+  ByteBuilder b = Header(1);
+  DirectoryEntry(b, 0x20, 1, table, 16 + 8);
+  LatInfo(b, 1, at, static_cast<uint32_t>(record.size()));
+  b.u32(at).u32(static_cast<uint32_t>(record.size()));
+  b.raw(record);
+  return b.bytes();
+}
+
+Bytes DenseDeleteEntries() {
+  fixture::Fs9DeleteAirport d;
+  d.flags = 0xFF;
+  d.runways.assign(255, {0xFF, 0xFF, 0xFF});
+  d.starts.assign(255, {0xFF, 0xFF, 0xFF});
+  d.frequencies.assign(255, {0x0FFFFFFF, 0xF});
+  fixture::Fs9Airport airport;
+  airport.identField = fixture::Fs9IdentField("LSZH");
+  for (int i = 0; i < 20; ++i) {
+    Bytes sub = fixture::Fs9DeleteAirportSubrecord(d);
+    airport.subrecords.insert(airport.subrecords.end(), sub.begin(), sub.end());
+  }
+  airport_test::Parts parts;
+  parts.airports = {fixture::Fs9AirportRecord(airport)};
+  return airport_test::Build(parts).bytes;
+}
+
 size_t Occurrences(const std::string& text, const std::string& what) {
   size_t n = 0;
   for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
@@ -200,6 +253,9 @@ TEST(OutputBound, SharedDataIsDecodedOnceAndTheOutputStaysWithinItsBound) {
       {"airports of one ident and their waypoints", AirportsOfOneIdentWithTheirWaypoints, "<Waypoint", 200, ""},
       {"airports sharing a long city name", AirportsSharingALongCityName, "city=", 0,
        "Warning: damaged name list at offset"},
+      {"dense taxiway signs", DenseTaxiwaySigns, "<TaxiwaySign", 3000, ""},
+      {"dense boundary circles", DenseBoundaryCircles, "<Circle", 3000, ""},
+      {"dense delete entries", DenseDeleteEntries, "<DeleteFrequency", 20 * 255, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

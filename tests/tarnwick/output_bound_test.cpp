@@ -4,7 +4,8 @@
 // many entries, model entries at one model, name-list entries at one long
 // string) decode that data once (or refuse it), and no
 // run writes more than 64 bytes per input byte plus 64 KiB, the XML, the MDL
-// files and the console together.
+// files and the console together; the densest records, with the widest
+// numbers, stay within that bound too.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -159,6 +160,35 @@ Built AirportsSharingALongCityName() {
   return Built{fixture::AirportFile(parts), {}};
 }
 
+// The densest records, with the widest numbers: boundary circles of 10
+// bytes and delete entries of 4.
+Built DenseBoundaryCircles() {
+  fixture::Boundary boundary;
+  boundary.type = 0xFF;
+  boundary.altitudeTypes = 0x22;
+  boundary.minimumMillimetres = boundary.maximumMillimetres = 0xFFFFFFFF;
+  boundary.name = "";
+  boundary.outline = std::vector<fixture::OutlineEntry>(3000, fixture::CircleEntry(0xFFFFFFFF, -3.4028235e38f));
+  FsxBuilder file;
+  FsxBuilder::AddBlocks(file.AddTwoLevelSection(0x20), {fixture::BoundaryRecord(boundary)});
+  return Built{file.Build(), {}};
+}
+
+Built DenseDeleteEntries() {
+  fixture::DeleteAirport d;
+  d.flags1 = d.flags2 = 0xFF;
+  d.runways.assign(255, {0xFF, 0xFF, 0xFF});
+  d.starts.assign(255, {0xFF, 0xFF, 0xFF});
+  d.frequencies.assign(255, 0xFFFFFFFF);
+  std::vector<Bytes> subrecords(20, fixture::DeleteAirportSubrecord(d));
+  fixture::AirportFields airport;
+  airport.ident = fixture::packed::Ident("KSEA");
+  fixture::AirportFileParts parts;
+  parts.airports = {fixture::AirportRecordBytes(airport, subrecords)};
+  parts.names = {"KSEA"};
+  return Built{fixture::AirportFile(parts), {}};
+}
+
 size_t Occurrences(const std::string& text, const std::string& what) {
   size_t n = 0;
   for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
@@ -196,6 +226,8 @@ TEST(OutputBound, SharedDataIsDecodedOnceAndTheOutputStaysWithinItsBound) {
       {"blocks shifted into one record", BlocksShiftedIntoOneRecord, "<Boundary", 1, "subsection block"},
       {"model entries at one model", ModelEntriesAtOneModel, "<ModelData", 1, ""},
       {"airports sharing a long city name", AirportsSharingALongCityName, "city=\"cc", 0, ""},
+      {"dense boundary circles", DenseBoundaryCircles, "<Circle", 3000, ""},
+      {"dense delete entries", DenseDeleteEntries, "<DeleteFrequency", 20 * 255, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
