@@ -41,15 +41,19 @@ std::string TakeModelFileName(RunState& run, const std::string& source, const st
   }
   if (!IsFree(run, name)) {
     std::string taken = name;
-    for (unsigned n = 2;; ++n) {
-      name = taken + "_" + std::to_string(n);
+    // Numbers go on from the last one given to this name, so that many
+    // models of one name cost no more than one search each.
+    unsigned& next = run.ModelFileNames[taken];
+    for (next = next < 2 ? 2 : next;; ++next) {
+      name = taken + "_" + std::to_string(next);
       if (IsFree(run, name)) break;
     }
+    ++next;
     std::fprintf(run.Stdout, "Warning: model file %s.mdl already written, written as %s.mdl\n", taken.c_str(),
                  name.c_str());
     std::fflush(run.Stdout);
   }
-  run.ModelFileNames.insert(name);
+  run.ModelFileNames.emplace(name, 2);
   return name;
 }
 

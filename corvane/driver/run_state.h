@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -107,7 +108,9 @@ struct RunState {
   std::vector<IcaoIndexEntry> IcaoIndex;
   GatheredLists Lists;
   DecodedData Decoded;
-  std::set<std::string> ModelFileNames;  // the MDL files of this run, without ".mdl"
+  // The MDL files of this run, without ".mdl", each with the next number to
+  // try when its name comes again.
+  std::map<std::string, unsigned> ModelFileNames;
   // File offset just past the airport record whose subrecords are being
   // written; a writer that looks past its own subrecord stays before it.
   // 0 outside an airport: the end of the file bounds it.

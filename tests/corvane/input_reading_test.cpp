@@ -1,6 +1,9 @@
 // The input taken whole into memory: a file that shrinks, grows or is
 // truncated by another process while Corvane reads it is reported with its
 // message and code, never a signal death.
+// Child processes, file locks and file size limits: POSIX hosts only.
+#ifndef _WIN32
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -141,3 +144,5 @@ TEST(ChangingInput, TruncationByAnotherProcessDuringTheRunIsNoSignalDeath) {
 }
 
 }  // namespace
+
+#endif  // _WIN32

@@ -3,6 +3,9 @@
 // lock file's name, and a lock held by another process each end the run
 // with their message and code, before any output, and nothing outside the
 // lock directory is touched.
+// Child processes, file locks and file size limits: POSIX hosts only.
+#ifndef _WIN32
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -204,3 +207,5 @@ TEST(LockOnASharedMachine, LockHeldByAnotherProcess) {
 }
 
 }  // namespace
+
+#endif  // _WIN32

@@ -5,10 +5,12 @@
 // whole is removed and gets no element.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <string>
@@ -144,9 +146,10 @@ TEST(ModelNames, ModelFileNeverReplacesTheInputOrTheXml) {
   EXPECT_EQ(fixture::ReadFile(dir.file("out/out.mdl")), std::string(b.begin(), b.end()));
 }
 
+#ifndef _WIN32
 // A model file that fills the disk is removed, reported, and not named in
 // the XML; the models before and after it are written. The disk is full at
-// a file size limit, set in a child process.
+// a file size limit, set in a child process (POSIX hosts only).
 TEST(ModelNames, ModelFileCutShortIsRemovedAndNotNamed) {
   std::vector<fixture::Fs9Model> models = {{kIds[0], Bytes(100, 'a')}, {kIds[1], Bytes(5000, 'b')},
                                            {kIds[2], Bytes(100, 'c')}};
@@ -179,5 +182,7 @@ TEST(ModelNames, ModelFileCutShortIsRemovedAndNotNamed) {
             objects_test::WholeXml(Element(0, Key(0)) + Element(2, Key(2))));
   EXPECT_EQ(fixture::ReadFile(dir.file("out/" + Key(2) + ".mdl")), std::string(100, 'c'));
 }
+
+#endif  // _WIN32
 
 }  // namespace

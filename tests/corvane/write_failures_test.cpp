@@ -2,6 +2,9 @@
 // reported, and a console that cannot be written fails the run and says so
 // on standard error. The full disk is a file size limit set in a child
 // process, or /dev/full. (Model files: model_names_test.cpp.)
+// Child processes, file locks and file size limits: POSIX hosts only.
+#ifndef _WIN32
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -109,3 +112,5 @@ TEST(WriteFailures, FailedRunWithAFullConsoleKeepsItsOwnCode) {
 }
 
 }  // namespace
+
+#endif  // _WIN32

@@ -1,5 +1,8 @@
 // The input read whole: a file that shrinks or grows between its size step
 // and its read is a read error, never taken as the complete file.
+// Child processes, file locks and file size limits: POSIX hosts only.
+#ifndef _WIN32
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -77,3 +80,5 @@ TEST(ChangingInput, UnchangedFileIsReadWhole) {
 }
 
 }  // namespace
+
+#endif  // _WIN32

@@ -2,6 +2,9 @@
 // removed and reported, the XML names no MDL file that was not written, and
 // a console that cannot be written fails the run. The full disk is a file
 // size limit set in a child process, or /dev/full.
+// Child processes, file locks and file size limits: POSIX hosts only.
+#ifndef _WIN32
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -147,3 +150,5 @@ TEST(WriteFailures, ConsoleOnAFullDiskFailsTheRun) {
 }
 
 }  // namespace
+
+#endif  // _WIN32
