@@ -36,7 +36,7 @@ const char* const kVorTypeWords[] = {" ", "TERMINAL", "LOW", "HIGH", "", "VOT"};
 const char* const kIlsEndWords[] = {"PRIMARY", "SECONDARY"};
 const char* const kNdbTypeWords[] = {"COMPASS_POINT", "MH", "H", "HH"};
 const char* const kMarkerTypeWords[] = {"INNER", "MIDDLE", "OUTER", "BACKCOURSE"};
-const char* const kWaypointTypeWords[] = {" ", "NAMED", "UNNAMED", "VOR", "NDB", "OFFROUTE", "IAF", "FAF"};
+const char* const kWaypointTypeWords[] = {" ", "NAMED", "UNNAMED", "VOR", "NDB", "OFF_ROUTE", "IAF", "FAF"};
 const char* const kRouteTypeWords[] = {" ", "VICTOR", "JET", "BOTH"};
 
 const KeywordTable VorTypeWords{kVorTypeWords, 6};

@@ -269,7 +269,9 @@ void WriteApproach(RunState& run, const ByteView& approach) {
   uint8_t typeByte = approach.u8(A::kTypeByte);
   uint8_t suffix = approach.u8(A::kSuffix);
   std::string suffixLine;
-  if (suffix != '0') {
+  // The character 0 means no suffix; so does a zero byte, which no XML file
+  // may hold.
+  if (suffix != '0' && suffix != 0) {
     char suffixText = static_cast<char>(suffix);
     suffixLine = "    suffix=\"" + EscapeAttribute(std::string_view(&suffixText, 1)) + "\"\n";
   }

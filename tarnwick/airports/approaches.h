@@ -15,7 +15,7 @@ struct RunState;
 // Approach subrecord (id 0x0024) fields, offsets from the start of the subrecord.
 struct ApproachRecord {
   static constexpr uint16_t kId = 0x0024;
-  static constexpr size_t kSuffix = 0x06;          // u8 character; '0': no suffix
+  static constexpr size_t kSuffix = 0x06;          // u8 character; '0' or 0: no suffix
   static constexpr size_t kRunway = 0x07;          // u8, RunwayNumberName
   static constexpr size_t kTypeByte = 0x08;        // u8: bits 0-3 type, 4-6 designator, 7 gpsOverlay
   static constexpr size_t kFix = 0x0C;             // u32: bits 0-4 fix type, 5-31 ident

@@ -81,12 +81,14 @@ void WriteCom(RunState& run, const ByteView& subrecord) {
   // The FS9 compiler knows the types up to ASOS only.
   bool commented = run.Fs9Mode && type > 13;
   if (commented) WriteText(run.XmlOut, "<!--\n");
+  // Inside the comment no two hyphens of the name may stay together.
+  std::string name = EscapeAttribute(subrecord.cstr(kComNameAt));
+  if (commented) name = CommentSafe(name);
   WriteFormatted(run.XmlOut,
                  "  <Com type=\"%s\"\n"
                  "    frequency=\"%.3f\"\n"
                  "    name=\"%s\"/>\n\n",
-                 ComTypeName(type), subrecord.u32(0x08) * kHertzToMegahertz,
-                 EscapeAttribute(subrecord.cstr(kComNameAt)).c_str());
+                 ComTypeName(type), subrecord.u32(0x08) * kHertzToMegahertz, name.c_str());
   if (commented) WriteText(run.XmlOut, "-->\n");
 }
 

@@ -85,6 +85,7 @@ TEST(Approach, HeadAttributes) {
   const uint32_t sea = packed::Ident("SEA", 2);
   const Case cases[] = {
       {"ILS, designator LEFT, GPS overlay; suffix 0 means none", '0', 16, 0x94, sea, kIls16LTop},
+      {"a zero suffix byte means none as well", 0, 16, 0x94, sea, kIls16LTop},
       {"localizer without overlay or designator, suffix A", 'A', 34, 0x05, packed::Ident("ALPHA", 6),
        "  <Approach\ttype=\"LOCALIZER\"\n"
        "    gpsOverlay=\"FALSE\"\n"
