@@ -4,6 +4,7 @@
 #include "tarnwick/airports/approaches.h"
 #include "tarnwick/airports/aprons_fences.h"
 #include "tarnwick/airports/fuel_tables.h"
+#include "tarnwick/airports/msfs_airport.h"
 #include "tarnwick/airports/newer_airport.h"
 #include "tarnwick/airports/runways.h"
 #include "tarnwick/airports/starts_helipads.h"
@@ -72,6 +73,16 @@ void AirportSection::DisassembleSubsection(uint32_t id, uint32_t, uint32_t offse
       return;
     }
     uint16_t recordId = data.u16(off + RecordHeader::kId);
+    if (recordId == MsfsAirportRecord::kId) {
+      auto record = RecordAt(data, off);
+      if (!record || record->size() < MsfsAirportRecord::kSubrecords) {
+        ReportDamage(run, "airport record", fileOffset);
+        return;
+      }
+      if (!WriteMsfsAirport(*this, *record)) return;
+      off += record->size();
+      continue;
+    }
     if (recordId != R::kId && recordId != NewerAirportRecord::kId) {
       // An FS9 airport (or one of a simulator not known yet): nothing more of this subsection.
       WriteMessage(run, 22);

@@ -259,9 +259,9 @@ TEST(AirportSubsection, DamagedAirportRecordsEndTheSubsection) {
 }
 
 TEST(AirportSubsection, ForeignRecordOrMissingNameEndsTheSubsection) {
-  // 0x0056: the airport record of a simulator not known yet.
+  // 0x0003: an FS9 airport record.
   Bytes foreign = AirportRecordBytes(Airport("KXYZ"));
-  Put16(foreign, 0, 0x0056);
+  Put16(foreign, 0, 0x0003);
   struct Case {
     const char* name;
     Bytes second;

@@ -92,8 +92,8 @@ TEST(NewerAirportRecord, HeadBytesOfUnknownMeaningAreNamedBeforeTheAirport) {
 }
 
 TEST(NewerAirportRecord, RecordsOfOtherIdsAndDamagedOnesEndTheSubsection) {
-  Bytes msfs = NewerAirportRecordBytes(airports::Airport("KXYZ"), {});
-  Put16(msfs, 0, 0x0056);
+  Bytes fs9 = NewerAirportRecordBytes(airports::Airport("KXYZ"), {});
+  Put16(fs9, 0, 0x0003);
   Bytes shortNewer = NewerAirportRecordBytes(airports::Airport("KXYZ"), {});
   shortNewer.resize(0x3B);  // big enough for a 0x003C head, not for an 0x00AB head
   Put32(shortNewer, 2, 0x3B);
@@ -104,7 +104,7 @@ TEST(NewerAirportRecord, RecordsOfOtherIdsAndDamagedOnesEndTheSubsection) {
     bool damaged;
   };
   const Case cases[] = {
-      {"a record id not known yet keeps message 22", msfs, kMessage22, false},
+      {"a record of another id keeps message 22", fs9, kMessage22, false},
       {"an 0x00AB record shorter than its head", shortNewer, "", true},
   };
   for (const Case& c : cases) {
