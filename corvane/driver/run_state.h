@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "corvane/driver/byte_view.h"
+#include "corvane/driver/decoded_spans.h"
 #include "corvane/driver/settings.h"
 #include "corvane/driver/sorted_table.h"
 
@@ -31,14 +34,18 @@ struct FileMapping {
   size_t size = 0;                // file size in bytes
 };
 
-// The XML output file. Text goes through WriteText/WriteFormatted, which turn
-// each line feed into CR LF and gather the bytes in a large buffer; the first
-// failed write is remembered (with its errno) and later output is dropped.
+// The XML output file. Text goes through WriteText/WriteFormatted, which
+// gather the bytes in a large buffer as written; each line feed becomes CR LF
+// when a full buffer is handed to the system. The first failed write is
+// remembered (with its errno) and later output is dropped.
 struct OutputStream {
   int fd = -1;
   bool failed = false;
-  int error = 0;       // errno of the first failed write or close
-  std::string buffer;  // bytes not yet handed to the system
+  int error = 0;                      // errno of the first failed write or close
+  std::unique_ptr<char[]> buffer;     // bytes not yet handed to the system, `capacity` of them
+  std::unique_ptr<char[]> expanded;   // the same with CR LF line ends
+  size_t capacity = 0;
+  size_t used = 0;
 };
 
 // One entry of the airport name index, as read from the name list.
@@ -194,6 +201,17 @@ class IcaoIndexList {
   std::unordered_map<uint32_t, size_t> first_;
 };
 
+// What a run has decoded so far, so that entries pointing at shared data
+// decode it once: the input ranges per kind of reference, and the gathered
+// records already written inside an airport or runway.
+struct DecodedData {
+  DecodedSpans Tables;   // LatInfo entries of a directory entry; whole boundary and geopol tables
+  DecodedSpans Bands;
+  DecodedSpans Records;  // boundary and geopol records
+  DecodedSpans Models;
+  std::set<uint32_t> Placed;  // file offsets of the ILS and terminal waypoint records written
+};
+
 struct RunState {
   RunState() = default;
   ~RunState();
@@ -202,6 +220,8 @@ struct RunState {
 
   // All console output; tests point it at a memory stream.
   FILE* Stdout = stdout;
+  // Only for the report that the console itself could not be written.
+  FILE* Stderr = stderr;
   // Directory of the single-run lock files; empty: $XDG_RUNTIME_DIR, else
   // corvane-<uid> under the temporary directory.
   std::string LockDirectory;
@@ -223,6 +243,10 @@ struct RunState {
   SortedTable CityNames;
   IcaoIndexList IcaoIndex;
   GatheredLists Lists;
+  DecodedData Decoded;
+  // The MDL files of this run, without ".mdl", each with the next number to
+  // try when its name comes again.
+  std::map<std::string, unsigned> ModelFileNames;
   // File offset just past the airport record whose subrecords are being
   // written; a writer that looks past its own subrecord stays before it.
   // 0 outside an airport: the end of the file bounds it.

@@ -329,7 +329,8 @@ TEST(RunwayEnds, IlsOfEachEndFromTheGatheredList) {
       // In the order of the gathered list, not of the ends.
       {"both found", izh, izs, {"-t"}, ils32 + ils14},
       {"primary not found", fixture::Fs9IdentNumber("IXX"), 0, {"-t"}, ""},
-      {"one ILS for both ends", izh, izh, {"-t"}, ils14 + ils14},
+      // An ILS is written once, for the first end that names it.
+      {"one ILS for both ends", izh, izh, {"-t"}, ils14},
       {"no ILS idents", 0, 0, {"-t"}, ""},
   };
   for (const Case& c : cases) {
@@ -363,7 +364,8 @@ TEST(RunwayEnds, IlsListedSeveralTimesComeInListOrder) {
       {"ends the other way round", izs, izh, s1 + h1 + h2 + s2 + s3},
       {"primary only", izh, 0, h1 + h2},
       {"secondary only", 0, izs, s1 + s2 + s3},
-      {"both ends the same: each one twice", izs, izs, s1 + s1 + s2 + s2 + s3 + s3},
+      // An ILS is written once, for the first end that names it.
+      {"both ends the same", izs, izs, s1 + s2 + s3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

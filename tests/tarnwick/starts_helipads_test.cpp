@@ -102,6 +102,32 @@ TEST(Coms, NamesEndAtTheZeroByteOrTheSubrecordAndAreEscaped) {
   }
 }
 
+TEST(Coms, NamesInCommentedComsKeepNoTwoHyphensTogether) {
+  struct Case {
+    const char* what;
+    bool fs9;
+    uint16_t type;
+    const char* typeText;
+    const char* name;
+    const char* written;
+  };
+  const Case cases[] = {
+      {"normal mode: as stored", false, 14, "CLEARANCE_PRE_TAXI", "DEL--WEST---B-", "DEL--WEST---B-"},
+      {"-fs9, a type the FS9 compiler knows: as stored", true, 13, "ASOS", "ASOS--1", "ASOS--1"},
+      {"-fs9, commented out", true, 14, "CLEARANCE_PRE_TAXI", "DEL--WEST---B-", "DEL- -WEST- - -B-"},
+      {"-fs9, commented out and escaped", true, 15, "REMOTE_CLEARANCE_DELIVERY", "<--RCD-->",
+       "&lt;- -RCD- -&gt;"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SeattleRun r({ComSubrecord({c.type, 121800000, c.name})}, c.fs9);
+    std::string element = std::string("  <Com type=\"") + c.typeText + "\"\n    frequency=\"121.800\"\n    name=\"" +
+                          c.written + "\"/>\n\n";
+    EXPECT_EQ(r.run.result.xml, r.Expected(c.fs9 && c.type > 13 ? "<!--\n" + element + "-->\n" : element));
+    EXPECT_EQ(r.run.result.err, "");
+  }
+}
+
 // --- Helipads ---
 
 TEST(Helipads, TypesSurfacesAndFlags) {
