@@ -12,15 +12,6 @@ uint64_t Cell(uint32_t row, uint32_t column) { return uint64_t{row} << 32 | colu
 
 }  // namespace
 
-std::string IlsKey(std::string_view ident, std::string_view airportIdent) {
-  // The length first keeps the two texts apart whatever bytes they hold.
-  std::string key = std::to_string(ident.size());
-  key += ':';
-  key += ident;
-  key += airportIdent;
-  return key;
-}
-
 void TaxiwaySignList::push_back(std::unique_ptr<TaxiwaySignEntry> entry) {
   uint64_t cell = Cell(entry->Latitude >> kCellBits, entry->Longitude >> kCellBits);
   entries_.push_back(std::move(entry));

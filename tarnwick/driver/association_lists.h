@@ -110,13 +110,30 @@ class KeyedEntryList {
 
   // Removes and returns the first entry of `key` in list order, or null.
   std::unique_ptr<Entry> TakeFirst(std::string_view key) {
+    return TakeFirst(key, [](const Entry&) { return true; });
+  }
+
+  // Removes and returns the first entry of `key` in list order for which
+  // match(entry) holds, or null.
+  template <typename Match>
+  std::unique_ptr<Entry> TakeFirst(std::string_view key, Match match) {
     auto bucket = index_.find(key);
     if (bucket == index_.end()) return nullptr;
-    iterator it = bucket->second.items[bucket->second.head++];
-    if (bucket->second.head == bucket->second.items.size()) index_.erase(bucket);
-    std::unique_ptr<Entry> found = std::move(*it);
-    entries_.erase(it);
-    return found;
+    std::vector<iterator>& items = bucket->second.items;
+    size_t& head = bucket->second.head;
+    for (size_t i = head; i < items.size(); ++i) {
+      iterator it = items[i];
+      if (!match(std::as_const(**it))) continue;
+      if (i == head)
+        ++head;
+      else
+        items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
+      if (head == items.size()) index_.erase(bucket);
+      std::unique_ptr<Entry> found = std::move(*it);
+      entries_.erase(it);
+      return found;
+    }
+    return nullptr;
   }
 
   // Hands every entry of `key` to visit(Entry&), in list order, and removes
@@ -154,11 +171,6 @@ struct AirportIdentKey {
   std::string operator()(const Entry& e) const {
     return e.AirportIdent;
   }
-};
-// An ILS is looked for by its own ident and its airport's together.
-std::string IlsKey(std::string_view ident, std::string_view airportIdent);
-struct IlsKeyOf {
-  std::string operator()(const IlsEntry& e) const { return IlsKey(e.Ident, e.AirportIdent); }
 };
 
 // Taxiway-sign entries in the order they were added, with a grid of their

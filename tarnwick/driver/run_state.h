@@ -61,7 +61,9 @@ struct RunState {
   TaxiwaySignList TaxiwaySignEntries;
   KeyedEntryList<NameListEntry, IdentKey> NameListEntries;
   KeyedEntryList<AirportSummaryEntry, IdentKey> AirportSummaryEntries;
-  KeyedEntryList<IlsEntry, IlsKeyOf> IlsEntries;
+  // By airport: a runway end takes the first of its airport's ILS with
+  // the ident it names, a newer-format airport all of its own.
+  KeyedEntryList<IlsEntry, AirportIdentKey> IlsEntries;
   KeyedEntryList<WaypointEntry, AirportIdentKey> AirportWaypointEntries;
   KeyedEntryList<NdbEntry, AirportIdentKey> AirportNdbEntries;
 

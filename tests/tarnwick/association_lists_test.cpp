@@ -123,9 +123,12 @@ TEST(KeyedEntryList, MatchesAListSearchedFromItsHead) {
           break;
         }
         case 2: {
-          auto e = list.TakeFirst(key);
+          // Half the time the first of the key whose tag is even.
+          bool even = random() % 2;
+          auto isEven = [](const std::string& tag) { return std::stoi(tag) % 2 == 0; };
+          auto e = even ? list.TakeFirst(key, [&](const NdbEntry& n) { return isEven(n.Name); }) : list.TakeFirst(key);
           auto it = plain.begin();
-          while (it != plain.end() && it->first != key) ++it;
+          while (it != plain.end() && (it->first != key || (even && !isEven(it->second)))) ++it;
           ASSERT_EQ(e != nullptr, it != plain.end());
           if (e) {
             EXPECT_EQ(e->Name, it->second);
