@@ -15,6 +15,11 @@ int RunTarnwick(RunState& run, const std::vector<std::string>& args);
 // ".", if that is not the first character, followed by ".xml".
 std::string DefaultOutputName(const std::string& inputName);
 
+// For tests: a function called with the input's name between the size step
+// and the read of the input (null: none).
+using SizeStepHook = void (*)(const std::string& name);
+void SetSizeStepHook(SizeStepHook hook);
+
 // True when both names lead to the same existing file (after links).
 bool SameFile(const std::string& a, const std::string& b);
 

@@ -13,6 +13,7 @@
 
 #include "tarnwick/driver/association_lists.h"
 #include "tarnwick/driver/byte_view.h"
+#include "tarnwick/driver/span_set.h"
 #include "tarnwick/driver/xml_out.h"
 
 namespace tarnwick {
@@ -32,6 +33,7 @@ enum class HandlerSlot {
   NameList,
   ModelData,
   AirportSummary,
+  NewerAirportSummary,  // section 0xAA of current editors and newer compilers
   Exclusion,
   Count
 };
@@ -56,17 +58,29 @@ struct RunState {
   std::string InputName;   // as typed on the command line
   std::string OutputName;  // the XML file's name as used to open it
 
-  EntryList<TaxiwaySignEntry> TaxiwaySignEntries;
-  EntryList<NameListEntry> NameListEntries;
-  EntryList<AirportSummaryEntry> AirportSummaryEntries;
-  EntryList<IlsEntry> IlsEntries;
-  EntryList<WaypointEntry> AirportWaypointEntries;
-  EntryList<NdbEntry> AirportNdbEntries;
+  TaxiwaySignList TaxiwaySignEntries;
+  KeyedEntryList<NameListEntry, IdentKey> NameListEntries;
+  KeyedEntryList<AirportSummaryEntry, IdentKey> AirportSummaryEntries;
+  // By airport: a runway end takes the first of its airport's ILS with
+  // the ident it names, a newer-format airport all of its own.
+  KeyedEntryList<IlsEntry, AirportIdentKey> IlsEntries;
+  KeyedEntryList<WaypointEntry, AirportIdentKey> AirportWaypointEntries;
+  KeyedEntryList<NdbEntry, AirportIdentKey> AirportNdbEntries;
 
   std::array<std::unique_ptr<SectionHandler>, static_cast<size_t>(HandlerSlot::Count)> HandlerSlots;
 
   // Number of the next MDL file; counts over the whole run.
   int NextModelNumber = 0;
+
+  // The airports named by delete records (0x00DB) of the VOR/ILS, NDB and
+  // waypoint sections: section type and the airport's ident text.
+  std::set<std::pair<uint32_t, std::string>> NavaidDeletes;
+
+  // Input ranges already decoded, so that entries pointing at shared data
+  // decode them once: the data of subsections and blocks, per pass (index:
+  // airportPass), and the models.
+  std::array<SpanSet, 2> DecodedData;
+  SpanSet DecodedModels;
 
   // Damage already reported (what, file offset), so each is reported once.
   std::set<std::pair<std::string, size_t>> ReportedDamage;

@@ -190,8 +190,8 @@ TEST(Models, AFileThatCannotBeCreatedIsReportedAndTheRunGoesOn) {
                                                           dir.file(kNamedKey + ".mdl") +
                                                           "\n(Is a directory)\nError code: 21\n"
                                                           "Writing model " + kUnnamedKey + ".mdl...\n"));
-  // The element is written anyway.
-  EXPECT_EQ(r.result.xml, WholeXml(ModelElement(kNamedKey, kNamedKey) + ModelElement(kUnnamedKey, kUnnamedKey)));
+  // The XML names no model file that was not written.
+  EXPECT_EQ(r.result.xml, WholeXml(ModelElement(kUnnamedKey, kUnnamedKey)));
   EXPECT_EQ(fixture::ReadFile(dir.file(kUnnamedKey + ".mdl")), std::string(second.begin(), second.end()));
 }
 
