@@ -51,9 +51,13 @@ class Walker {
   }
   uint32_t Read(size_t off, unsigned width) const { return width == 2 ? U16(off) : U32(off); }
 
+  // A hostile file can make its tables point all over itself; the walk
+  // keeps to a bounded amount of work and a bounded number of fields.
+  bool Spent() const { return steps_ > kStepLimit || result_.fields.size() >= kFieldLimit; }
+
   void Add(size_t off, unsigned width, FieldKind kind, unsigned level, std::string what,
            std::vector<uint32_t> neighbours) {
-    if (!Has(off, width)) return;
+    if (!Has(off, width) || Spent()) return;
     Field field;
     field.offset = off;
     field.width = width;
@@ -89,7 +93,7 @@ class Walker {
     std::vector<uint32_t> types = Column(kHeaderSize, count, kSectionEntrySize, 0);
     std::vector<uint32_t> tables = Column(kHeaderSize, count, kSectionEntrySize, 12);
     std::vector<uint32_t> tableSizes = Column(kHeaderSize, count, kSectionEntrySize, 16);
-    for (size_t i = 0; i < count; ++i) {
+    for (size_t i = 0; i < count && !Spent(); ++i) {
       size_t entry = kHeaderSize + i * kSectionEntrySize;
       uint32_t type = U32(entry);
       std::string name = "section " + std::to_string(i) + " (type " + Hex(type, 2) + ")";
@@ -110,7 +114,8 @@ class Walker {
     std::vector<uint32_t> offsets = Column(table, count, kSubsectionEntrySize, 8);
     std::vector<uint32_t> sizes = Column(table, count, kSubsectionEntrySize, 12);
     size_t blocks = 0;
-    for (size_t j = 0; j < count; ++j) {
+    for (size_t j = 0; j < count && !Spent(); ++j) {
+      ++steps_;
       size_t entry = table + j * kSubsectionEntrySize;
       std::string name = "subsection " + std::to_string(j) + " of " + section;
       Boundary(entry + kSubsectionEntrySize);
@@ -130,7 +135,8 @@ class Walker {
     blocks = Fitting(first, blocks, kBlockEntrySize);
     std::vector<uint32_t> blockOffsets = Column(first, blocks, kBlockEntrySize, 0);
     std::vector<uint32_t> blockSizes = Column(first, blocks, kBlockEntrySize, 4);
-    for (size_t k = 0; k < blocks; ++k) {
+    for (size_t k = 0; k < blocks && !Spent(); ++k) {
+      ++steps_;
       size_t entry = first + k * kBlockEntrySize;
       std::string name = "block " + std::to_string(k) + " of " + section;
       Add(entry, 4, FieldKind::Offset, 1, "offset of " + name, blockOffsets);
@@ -222,7 +228,8 @@ class Walker {
       uint32_t size;
     };
     std::vector<Record> records;
-    for (size_t p = off; p < end && end - p >= head && records.size() < 100000;) {
+    for (size_t p = off; p < end && end - p >= head && records.size() < 100000 && !Spent();) {
+      ++steps_;
       uint32_t size = Read(p + 2, sizeWidth);
       if (size < head || size > end - p) break;
       records.push_back({p, U16(p), size});
@@ -231,7 +238,7 @@ class Walker {
     std::vector<uint32_t> ids;
     for (const Record& r : records)
       if (ids.size() < 16 && std::find(ids.begin(), ids.end(), r.id) == ids.end()) ids.push_back(r.id);
-    for (size_t i = 0; i < records.size(); ++i) {
+    for (size_t i = 0; i < records.size() && !Spent(); ++i) {
       const Record& r = records[i];
       std::vector<uint32_t> near;
       if (i > 0) near.push_back(records[i - 1].size);
@@ -250,7 +257,7 @@ class Walker {
       Boundary(r.at + r.size - 1);
       Boundary(r.at + r.size);
       if (level >= kDeepestLevel) continue;
-      for (size_t fixed = head; fixed + head <= r.size; ++fixed) {
+      for (size_t fixed = head; fixed + head <= r.size && !Spent(); ++fixed) {
         if (Covers(r.at + fixed, r.at + r.size, sizeWidth)) {
           Chain(r.at + fixed, r.at + r.size, sizeWidth, level + 1, name);
           break;
@@ -259,7 +266,8 @@ class Walker {
     }
   }
 
-  static constexpr uint64_t kStepLimit = 50'000'000;
+  static constexpr uint64_t kStepLimit = 20'000'000;
+  static constexpr size_t kFieldLimit = 200'000;
 
   const std::vector<uint8_t>& file_;
   Structure result_;
