@@ -11,9 +11,10 @@
 // minus one and to the values of the same field in the neighbouring
 // structures; cuts at structure boundaries and at random lengths; and byte
 // flips, half of them next to structure fields. The file itself runs first,
-// once with every switch combination. The first input of each kind of fault
-// is saved in DIR (made to choose the same switches when replayed through
-// the fuzz entry point), with a report beside it.
+// once with every switch combination. No file a run writes may grow past the
+// output bound (64 bytes per input byte plus 64 KiB). The first input of each
+// kind of fault is saved in DIR (made to choose the same switches when
+// replayed through the fuzz entry point), with a report beside it.
 //
 // One line per fault and a summary line per file go to standard output,
 // tab-separated: "FAULT program file mutant switches signature mutation saved"
@@ -70,7 +71,10 @@ struct Settings {
   uint64_t seed = 0;
   unsigned timeoutSeconds = 60;   // wall clock, per run
   unsigned cpuSeconds = 20;       // processor time, per run
-  uint64_t outputFactor = 64;     // no file written may grow past this times the input, plus 16 MiB
+  // The output bound: no file written may grow past 64 bytes per input
+  // byte plus 64 KiB.
+  uint64_t outputFactor = 64;
+  uint64_t outputConstant = 64 << 10;
   std::string saveDir;
   bool listFields = false;
   std::vector<std::string> files;
@@ -267,7 +271,7 @@ Outcome Classify(int status, const std::string& report) {
     o.place = WTERMSIG(status) == SIGALRM ? "wall-clock limit" : "processor-time limit";
   } else if (WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) {
     o.kind = "output-too-large";
-    o.place = "file size limit";
+    o.place = "a file past 64 bytes per input byte plus 64 KiB";
   } else if (WIFSIGNALED(status)) {
     o.kind = std::string("signal-") + strsignal(WTERMSIG(status));
     o.place = FirstProjectFrame(report, 0);
@@ -298,7 +302,7 @@ class Runner {
       if (fd >= 0) dup2(fd, 2);
       rlimit cpu = {settings_.cpuSeconds, settings_.cpuSeconds + 5};
       setrlimit(RLIMIT_CPU, &cpu);
-      rlim_t largest = static_cast<rlim_t>(settings_.outputFactor * bytes.size() + (16u << 20));
+      rlim_t largest = static_cast<rlim_t>(settings_.outputFactor * bytes.size() + settings_.outputConstant);
       rlimit fsize = {largest, largest};
       setrlimit(RLIMIT_FSIZE, &fsize);
       alarm(settings_.timeoutSeconds);
