@@ -1,13 +1,11 @@
 #include "corvane/driver/output.h"
 
-#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
+#include "corvane/driver/platform.h"
 #include "corvane/driver/run_state.h"
 
 namespace corvane {
@@ -21,11 +19,10 @@ void Flush(OutputStream& out) {
   const char* p = out.buffer.data();
   size_t left = out.buffer.size();
   while (left > 0 && !out.failed) {
-    ssize_t n = ::write(out.fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
+    long long n = WriteToFile(out.fd, p, left);
     if (n <= 0) {
       out.failed = true;
-      out.error = n < 0 ? errno : ENOSPC;
+      out.error = n < 0 ? LastSystemError() : DiskFullError();
       break;
     }
     p += n;
@@ -38,7 +35,7 @@ void Flush(OutputStream& out) {
 
 bool OpenOutput(RunState& run, const std::string& name) {
   OutputStream& out = run.Output;
-  out.fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  out.fd = CreateOutputFile(name);
   out.failed = false;
   out.error = 0;
   out.buffer.clear();
@@ -51,9 +48,9 @@ bool CloseOutput(RunState& run) {
   OutputStream& out = run.Output;
   if (out.fd < 0) return !out.failed;
   Flush(out);
-  if (::close(out.fd) != 0 && !out.failed) {
+  if (!CloseFile(out.fd) && !out.failed) {
     out.failed = true;
-    out.error = errno;
+    out.error = LastSystemError();
   }
   out.fd = -1;
   std::string().swap(out.buffer);
@@ -100,13 +97,10 @@ std::tm RunTime() {
   const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
   char* end = nullptr;
   long long seconds = epoch && *epoch ? std::strtoll(epoch, &end, 10) : 0;
-  if (epoch && *epoch && end && *end == '\0') {
-    time_t moment = static_cast<time_t>(seconds);
-    gmtime_r(&moment, &parts);
-  } else {
-    time_t now = std::time(nullptr);
-    localtime_r(&now, &parts);
-  }
+  if (epoch && *epoch && end && *end == '\0')
+    BrokenDownTime(static_cast<time_t>(seconds), true, parts);
+  else
+    BrokenDownTime(std::time(nullptr), false, parts);
   return parts;
 }
 

@@ -1,16 +1,13 @@
 #include "tarnwick/driver/program.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
-#include <fcntl.h>
 #include <new>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "tarnwick/driver/messages.h"
+#include "tarnwick/driver/platform.h"
 #include "tarnwick/driver/run_state.h"
 #include "tarnwick/driver/section_directory.h"
 #include "tarnwick/driver/xml_text.h"
@@ -31,13 +28,10 @@ std::string RunDateText() {
   const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
   char* end = nullptr;
   long long seconds = epoch && *epoch ? std::strtoll(epoch, &end, 10) : 0;
-  if (epoch && *epoch && end && *end == '\0') {
-    time_t moment = static_cast<time_t>(seconds);
-    gmtime_r(&moment, &parts);
-  } else {
-    time_t now = std::time(nullptr);
-    localtime_r(&now, &parts);
-  }
+  if (epoch && *epoch && end && *end == '\0')
+    BrokenDownTime(static_cast<time_t>(seconds), true, parts);
+  else
+    BrokenDownTime(std::time(nullptr), false, parts);
   char text[64];
   std::snprintf(text, sizeof text, "%s %s %02d %02d:%02d:%02d %d", kDays[(parts.tm_wday % 7 + 7) % 7],
                 kMonths[(parts.tm_mon % 12 + 12) % 12], parts.tm_mday, parts.tm_hour, parts.tm_min,
@@ -50,9 +44,10 @@ namespace {
 // Reads the whole input file into the run's input image with one read.
 // Returns 0 or the number of the message that reports the failure.
 int ReadInput(RunState& run) {
-  FILE* in = std::fopen(run.InputName.c_str(), "rb");
-  if (!in) return 4;
   struct stat info {};
+  FILE* in = std::fopen(run.InputName.c_str(), "rb");
+  // Windows does not open a directory as a file: it is a read error everywhere.
+  if (!in) return stat(run.InputName.c_str(), &info) == 0 && S_ISDIR(info.st_mode) ? 6 : 4;
   if (fstat(fileno(in), &info) != 0 || S_ISDIR(info.st_mode) || info.st_size < 0) {
     std::fclose(in);
     return S_ISDIR(info.st_mode) ? 6 : 4;
@@ -81,12 +76,6 @@ void WriteError(RunState& run, const char* text) {
 }
 
 }  // namespace
-
-bool SameFile(const std::string& a, const std::string& b) {
-  struct stat sa {}, sb {};
-  if (stat(a.c_str(), &sa) != 0 || stat(b.c_str(), &sb) != 0) return false;
-  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
 
 int RunTarnwick(RunState& run, const std::vector<std::string>& args) {
   if (args.size() < 2) {

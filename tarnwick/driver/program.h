@@ -15,9 +15,6 @@ int RunTarnwick(RunState& run, const std::vector<std::string>& args);
 // ".", if that is not the first character, followed by ".xml".
 std::string DefaultOutputName(const std::string& inputName);
 
-// True when both names lead to the same existing file (after links).
-bool SameFile(const std::string& a, const std::string& b);
-
 // The 24-character date text of the prologue ("Sat Jan 06 18:28:23 2007"):
 // the local time now, or the UTC moment that SOURCE_DATE_EPOCH gives.
 std::string RunDateText();

@@ -1,13 +1,11 @@
 #include "tarnwick/driver/xml_out.h"
 
 #include "tarnwick/driver/format.h"
+#include "tarnwick/driver/platform.h"
 
-#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace tarnwick {
 
@@ -16,11 +14,11 @@ constexpr size_t kBufferSize = 1 << 20;
 }
 
 XmlFile::~XmlFile() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) CloseFile(fd_);
 }
 
 bool XmlFile::Open(const std::string& path) {
-  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  fd_ = CreateOutputFile(path);
   failed_ = false;
   used_ = 0;
   if (!buffer_) buffer_ = std::make_unique<char[]>(kBufferSize);
@@ -31,8 +29,7 @@ void XmlFile::Flush() {
   const char* p = buffer_.get();
   size_t left = used_;
   while (left > 0 && !failed_) {
-    ssize_t n = ::write(fd_, p, left);
-    if (n < 0 && errno == EINTR) continue;
+    long long n = WriteToFile(fd_, p, left);
     if (n <= 0) {
       failed_ = true;
       break;
@@ -46,7 +43,7 @@ void XmlFile::Flush() {
 bool XmlFile::Close() {
   if (fd_ < 0) return !failed_;
   Flush();
-  if (::close(fd_) != 0) failed_ = true;
+  if (!CloseFile(fd_)) failed_ = true;
   fd_ = -1;
   return !failed_;
 }
