@@ -2,6 +2,7 @@
 // and its failures, the system report, and the object-name file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #ifndef _WIN32
@@ -239,7 +240,16 @@ TEST(SystemReport, TrimsTrailingBlanksControlsAndFullStops) {
       {"", ""},
   };
   for (const auto& [text, expected] : cases) EXPECT_EQ(corvane::TrimSystemText(text), expected);
-#ifndef _WIN32
+#ifdef _WIN32
+  // The system's own texts, as Windows and as Wine word them.
+  const std::pair<int, std::vector<std::string>> texts[] = {
+      {2, {"The system cannot find the file specified", "File not found"}},
+      {183, {"Cannot create a file when that file already exists", "File already exists"}},
+      {0x3FFFFFFF, {""}},  // no text for this code
+  };
+  for (const auto& [code, known] : texts)
+    EXPECT_NE(std::find(known.begin(), known.end(), corvane::SystemErrorText(code)), known.end()) << code;
+#else
   EXPECT_EQ(corvane::SystemErrorText(ENOENT), "No such file or directory");
   EXPECT_EQ(corvane::SystemErrorText(corvane::kAlreadyExists), "File exists");
 #endif
