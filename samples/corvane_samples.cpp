@@ -40,6 +40,8 @@ const std::vector<CorvaneSampleKind>& CorvaneSampleKinds() {
       {"exclusions", AddExclusionSamples},
       {"models", AddModelSamples},
       {"shapes", AddShapeSamples},
+      {"airports", AddAirportSamples},
+      {"airport_network", AddAirportNetworkSamples},
   };
   return kinds;
 }

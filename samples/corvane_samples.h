@@ -56,5 +56,10 @@ void AddSceneryObjectSamples(CorvaneSample& sample);
 void AddExclusionSamples(CorvaneSample& sample);
 // Two models, one of them named in the fuzz target's "objfile.txt".
 void AddModelSamples(CorvaneSample& sample);
+// Airports with every subrecord kind of the airport and runway writers.
+void AddAirportSamples(CorvaneSample& sample);
+// An airport with taxiway points, parking, paths, taxi names, aprons, apron
+// edge lights and approaches of every kind.
+void AddAirportNetworkSamples(CorvaneSample& sample);
 
 }  // namespace samples

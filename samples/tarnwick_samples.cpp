@@ -10,12 +10,16 @@ void AddMessageOnlySections(fixture::FsxBuilder& file) {
 
 const std::vector<SampleKind>& TarnwickSampleKinds() {
   static const std::vector<SampleKind> kinds = {
-      // First, so that real airport and name-list sections of later kinds win.
       {"navaid_airport_pass", AddNavaidAirportPassSamples},
+      {"aprons_fences", AddApronFenceSamples},
+      // The airports kind's KSEA carries these runways and approaches.
+      {"runways_approaches", AddRunwayApproachSamples, false},
       {"message_only", AddMessageOnlySections},
       {"model_data", AddModelDataSamples},
       {"exclusions", AddExclusionSamples},
       {"name_list", AddNameListSamples},
+      // KSEA with the runways and approaches of runways_approaches, and LEAR.
+      {"airports", AddAirportSamples},
       {"waypoints", AddWaypointSamples},
       {"boundaries", AddBoundarySamples},
       {"scenery_objects", AddSceneryObjectSamples},
@@ -26,7 +30,11 @@ const std::vector<SampleKind>& TarnwickSampleKinds() {
 
 fixture::Bytes TarnwickSampleFile() {
   fixture::FsxBuilder file;
-  for (const SampleKind& kind : TarnwickSampleKinds()) kind.add(file);
+  for (const SampleKind& kind : TarnwickSampleKinds())
+    if (kind.combined) kind.add(file);
+  // One section per type, so that every kind's records are read (a later
+  // section of a type would replace the earlier one's handler).
+  file.MergeSectionsByType();
   return file.Build();
 }
 

@@ -13,6 +13,9 @@ namespace samples {
 struct SampleKind {
   const char* name;
   void (*add)(fixture::FsxBuilder& file);
+  // False for a kind whose records another kind already carries into the
+  // combined sample.
+  bool combined = true;
 };
 
 // Every kind, in the order in which they go into the combined sample.
@@ -33,6 +36,10 @@ void AddExclusionSamples(fixture::FsxBuilder& file);
 void AddModelDataSamples(fixture::FsxBuilder& file);
 // Name list and airport summary (nothing written; they feed the airports).
 void AddNameListSamples(fixture::FsxBuilder& file);
+// Two airports with their own name list, which takes the place of the one of
+// AddNameListSamples in the combined sample; KSEA also holds the runways and
+// approaches of AddRunwayApproachSamples (tarnwick_airport_samples.cpp).
+void AddAirportSamples(fixture::FsxBuilder& file);
 // Waypoints with routes, some of them terminal waypoints of KSEA.
 void AddWaypointSamples(fixture::FsxBuilder& file);
 // Airspace boundaries with every kind of outline entry, and geopol lines.
@@ -41,6 +48,11 @@ void AddBoundarySamples(fixture::FsxBuilder& file);
 void AddSceneryObjectSamples(fixture::FsxBuilder& file);
 // VOR/ILS, NDB and marker sections.
 void AddNavaidSamples(fixture::FsxBuilder& file);
+// KSEA with runways and approaches (tarnwick_runway_approach_samples.cpp).
+void AddRunwayApproachSamples(fixture::FsxBuilder& file);
+// KBFI with tower objects, aprons, edge lights, fences and jetways
+// (tarnwick_apron_samples.cpp).
+void AddApronFenceSamples(fixture::FsxBuilder& file);
 // Empty airport and name-list sections, so that the airport pass runs.
 void AddNavaidAirportPassSamples(fixture::FsxBuilder& file);
 

@@ -99,6 +99,10 @@ struct RunState {
   SortedTable CityNames;
   std::vector<IcaoIndexEntry> IcaoIndex;
   GatheredLists Lists;
+  // File offset just past the airport record whose subrecords are being
+  // written; a writer that looks past its own subrecord stays before it.
+  // 0 outside an airport: the end of the file bounds it.
+  size_t AirportRecordEnd = 0;
 
   // Damage already reported (what, file offset), so each is reported once.
   std::set<std::pair<std::string, size_t>> ReportedDamage;

@@ -1,9 +1,268 @@
 #include "tarnwick/airports/airport_section.h"
 
+#include "tarnwick/airports/airport_summary_section.h"
+#include "tarnwick/airports/approaches.h"
+#include "tarnwick/airports/aprons_fences.h"
+#include "tarnwick/airports/fuel_tables.h"
+#include "tarnwick/airports/runways.h"
+#include "tarnwick/airports/starts_helipads.h"
+#include "tarnwick/airports/taxiway_network.h"
+#include "tarnwick/airports/taxiway_signs.h"
+#include "tarnwick/codecs/codecs.h"
+#include "tarnwick/driver/messages.h"
+#include "tarnwick/driver/record_walk.h"
 #include "tarnwick/driver/run_state.h"
+#include "tarnwick/driver/xml_out.h"
+#include "tarnwick/driver/xml_text.h"
+#include "tarnwick/navaids/airport_waypoint.h"
+#include "tarnwick/navaids/ndb_section.h"
 
 namespace tarnwick {
 
-void AirportSection::DisassembleSubsection(uint32_t, uint32_t, uint32_t, uint32_t) {}
+namespace {
+
+using R = AirportRecord;
+
+// The thirteen two-bit fuel fields of an availability word; bits 26-31 are
+// flags that say nothing about fuel.
+constexpr uint32_t kFuelFieldsMask = 0x03FFFFFF;
+
+constexpr double kTrafficScalarStep = 0.00392156862745098;  // 1/255
+
+// The Services element of an availability word: one Fuel element per field
+// that is not 0, in the order of FuelTypeNames.
+void WriteServices(XmlFile& out, uint32_t fuelAvailability) {
+  static constexpr const char* kAvailabilityLines[] = {
+      nullptr,
+      "      availability=\"UNKNOWN\"/>\n",
+      "      availability=\"PRIOR_REQUEST\"/>\n",
+      "      availability=\"YES\"/>\n",
+  };
+  WriteText(out, "  <Services>\n");
+  for (size_t i = 0; i < kFuelTypeCount; ++i) {
+    uint32_t field = FuelAvailabilityField(fuelAvailability, i);
+    if (field == 0) continue;
+    WriteFormatted(out, "    <Fuel type=\"%.*s\"\n", static_cast<int>(FuelTypeNames[i].size()), FuelTypeNames[i].data());
+    WriteText(out, kAvailabilityLines[field]);
+  }
+  WriteText(out, "  </Services>\n\n");
+}
+
+bool InArea(const TaxiwayArea& area, const TaxiwaySignEntry& sign) {
+  return sign.Latitude >= area.MinLatitude && sign.Latitude <= area.MaxLatitude &&
+         sign.Longitude >= area.MinLongitude && sign.Longitude <= area.MaxLongitude;
+}
+
+}  // namespace
+
+void AirportSection::DisassembleSubsection(uint32_t id, uint32_t, uint32_t offset, uint32_t size) {
+  pendingTaxiwayPaths.clear();
+  WriteText(run.XmlOut, "<!-- airport subsection -->\n");
+  WriteText(run.XmlOut, FormatQmid9Comment(id));
+
+  ByteView data = SubsectionData(offset, size);
+  for (size_t off = 0; off < data.size();) {
+    size_t fileOffset = data.fileOffset() + off;
+    if (!data.has(off, kRecordHeaderSize)) {
+      ReportDamage(run, "airport record", fileOffset);
+      return;
+    }
+    if (data.u16(off + RecordHeader::kId) != R::kId) {
+      // An FS9 airport (or a newer simulator's): nothing more of this subsection.
+      WriteMessage(run, 22);
+      return;
+    }
+    auto record = RecordAt(data, off);
+    if (!record || record->size() < R::kSubrecords) {
+      ReportDamage(run, "airport record", fileOffset);
+      return;
+    }
+    if (!WriteAirport(*record)) return;
+    off += record->size();
+  }
+}
+
+bool AirportSection::WriteAirport(const ByteView& record) {
+  ident = DecodeIdent(record.u32(R::kIdent));
+  nameEntry = TakeFirst(run.NameListEntries, [&](const NameListEntry& e) { return e.Ident == ident; });
+  if (!nameEntry) {
+    WriteMessage(run, 23, ident);
+    return false;
+  }
+  airportRecord = record;
+  taxiwayPointsSeen_ = false;
+  apronsOpen = false;
+  taxiwayArea = TaxiwayArea();
+
+  WriteHead(record);
+
+  // The airport's name subrecord may stand first; tower objects after it
+  // still belong to the tower.
+  size_t pos = R::kSubrecords;
+  if (record.has(pos, kRecordHeaderSize) && record.u16(pos + RecordHeader::kId) == kAirportNameId) {
+    if (auto name = RecordAt(record, pos)) {
+      pos += name->size();
+    } else {
+      ReportDamage(run, "airport subrecord", record.fileOffset() + pos);
+      pos = record.size();
+    }
+  }
+  WriteSubrecords(record, pos);
+  WriteClosingChildren(record);
+  nameEntry.reset();
+  return true;
+}
+
+void AirportSection::WriteHead(const ByteView& record) {
+  XmlFile& out = run.XmlOut;
+  const NameListEntry& names = *nameEntry;
+  WriteFormatted(out,
+                 "<Airport ident=\"%s\"\n"
+                 "  region=\"%s\"\n  country=\"%s\"\n"
+                 "  state=\"%s\"\n  city=\"%s\"\n"
+                 "  name=\"%s\"\n"
+                 "  lat=\"%s\"\n"
+                 "  lon=\"%s\"\n"
+                 "  alt=\"%.2fM\"\n",
+                 ident.c_str(), EscapeAttribute(names.Region).c_str(), EscapeAttribute(names.Country).c_str(),
+                 EscapeAttribute(names.State).c_str(), EscapeAttribute(names.City).c_str(),
+                 EscapeAttribute(names.Name).c_str(), FormatLatitude(record.u32(R::kLatitude)).c_str(),
+                 FormatLongitude(record.u32(R::kLongitude)).c_str(), record.i32(R::kAltitude) * kMillimetresToMetres);
+  // The FS9 compiler knows neither trafficScalar nor airportTestRadius.
+  if (run.Fs9Mode) WriteText(out, "<!--\n");
+  uint8_t traffic = record.u8(R::kTrafficScalar);
+  if (traffic != 0xFF) WriteFormatted(out, "  trafficScalar=\"%.2f\"\n", traffic * kTrafficScalarStep);
+  WriteText(out, "  airportTestRadius=\"4000M\"\n");
+  if (run.Fs9Mode) WriteText(out, "-->\n");
+  WriteFormatted(out, "  magvar=\"%.2f\">\n\n", static_cast<double>(record.f32(R::kMagvar)));
+}
+
+void AirportSection::WriteSubrecords(const ByteView& record, size_t pos) {
+  XmlFile& out = run.XmlOut;
+  bool damaged = false;
+
+  if (record.u32(R::kTowerLatitude) != R::kNoTowerLatitude) {
+    WriteFormatted(out,
+                   "  <Tower\n"
+                   "    lat=\"%s\"\n"
+                   "    lon=\"%s\"\n"
+                   "    alt=\"%.2fM\"",
+                   FormatLatitude(record.u32(R::kTowerLatitude)).c_str(),
+                   FormatLongitude(record.u32(R::kTowerLongitude)).c_str(),
+                   record.i32(R::kTowerAltitude) * kMillimetresToMetres);
+    WriteText(out, run.Fs9Mode ? "/>\n" : ">\n");
+    towerWritten = true;
+    while (pos < record.size() && record.getU16(pos + RecordHeader::kId) == kTowerObjectId) {
+      ByteView rest = record.tail(pos);
+      uint32_t step = WriteTowerObject(*this, rest);
+      if (step == 0 || step > rest.size()) {  // reported by the writer
+        damaged = true;
+        break;
+      }
+      pos += step;
+    }
+    if (!run.Fs9Mode) WriteText(out, "  </Tower>\n");
+  }
+
+  while (!damaged && pos < record.size()) {
+    auto subrecord = RecordAt(record, pos);
+    if (!subrecord) {
+      ReportDamage(run, "airport subrecord", record.fileOffset() + pos);
+      break;
+    }
+    Dispatch(*subrecord);
+    pos += subrecord->size();
+  }
+}
+
+void AirportSection::Dispatch(const ByteView& subrecord) {
+  uint16_t id = subrecord.u16(RecordHeader::kId);
+  // An Aprons element holds aprons and their vertex lists only.
+  if (apronsOpen && id != kApronId && id != kApronVerticesId) CloseAprons();
+  switch (id) {
+    case kRunwayId: WriteRunway(*this, subrecord); break;
+    case kStartId: WriteStart(run, subrecord); break;
+    case kComId: WriteCom(run, subrecord); break;
+    case kAirportNameId: break;  // the name comes from the name list
+    case kTaxiwayPointsId:
+      taxiwayPointsSeen_ = true;
+      WriteTaxiwayPoints(*this, subrecord);
+      break;
+    case kUnused1BId: break;
+    case kTaxiwayPathsId:
+      // Written after the next taxi names, which the paths refer to.
+      pendingTaxiwayPaths.push_back(subrecord);
+      break;
+    case kTaxiNamesId:
+      WriteTaxiNames(run, subrecord);
+      WritePendingTaxiwayPaths();
+      break;
+    case kApproachId: WriteApproach(run, subrecord); break;
+    case kHelipadId: WriteHelipad(run, subrecord); break;
+    case kApronId: WriteApron(*this, subrecord); break;
+    case kApronEdgeLightsId: WriteApronEdgeLights(run, subrecord); break;
+    case kDeleteAirportId: WriteDeleteAirport(run, subrecord); break;
+    case kApronVerticesId: WriteApronVertices(*this, subrecord); break;
+    case kBlastFenceId: WriteBlastFence(run, subrecord); break;
+    case kBoundaryFenceId: WriteBoundaryFence(run, subrecord); break;
+    case kJetwayId: WriteJetway(run, subrecord); break;
+    case kUnused3BId: break;
+    case kTaxiwayParkingId: WriteTaxiwayParking(run, subrecord); break;
+    default:
+      WriteFormatted(run.XmlOut, "<!-- unknown type of subrecord in airport, Id = %X, Offset = %zX, size = %X -->\n",
+                     static_cast<unsigned>(id), subrecord.fileOffset(),
+                     static_cast<unsigned>(subrecord.size()));
+      break;
+  }
+}
+
+void AirportSection::WritePendingTaxiwayPaths() {
+  for (const ByteView& paths : pendingTaxiwayPaths) WriteTaxiwayPaths(run, paths);
+  pendingTaxiwayPaths.clear();
+}
+
+void AirportSection::WriteClosingChildren(const ByteView& record) {
+  CloseAprons();
+  WritePendingTaxiwayPaths();
+
+  if (taxiwayPointsSeen_) {
+    for (auto it = run.TaxiwaySignEntries.begin(); it != run.TaxiwaySignEntries.end();) {
+      if (InArea(taxiwayArea, **it)) {
+        WriteTaxiwaySign(run, **it);
+        it = run.TaxiwaySignEntries.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+
+  // Files of current airport editors have no airport summary; their fuel
+  // fields stand in the airport record itself.
+  auto summary = TakeFirst(run.AirportSummaryEntries, [&](const AirportSummaryEntry& e) { return e.Ident == ident; });
+  if (summary) {
+    WriteServices(run.XmlOut, summary->Record.u32(AirportSummaryRecord::kFuelAvailability));
+  } else if (uint32_t fuelWord = record.u32(R::kFuelWord); (fuelWord & kFuelFieldsMask) != 0) {
+    WriteServices(run.XmlOut, fuelWord);
+  }
+
+  for (auto it = run.AirportNdbEntries.begin(); it != run.AirportNdbEntries.end();) {
+    if ((*it)->AirportIdent == ident) {
+      WriteAirportNdb(run, **it);
+      it = run.AirportNdbEntries.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = run.AirportWaypointEntries.begin(); it != run.AirportWaypointEntries.end();) {
+    if ((*it)->AirportIdent == ident) {
+      WriteAirportWaypoint(run, **it);
+      it = run.AirportWaypointEntries.erase(it);
+    } else {
+      ++it;
+    }
+  }
+
+  WriteText(run.XmlOut, "</Airport>\n\n");
+}
 
 }  // namespace tarnwick

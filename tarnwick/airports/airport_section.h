@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tarnwick/driver/association_lists.h"
 #include "tarnwick/driver/byte_view.h"
@@ -92,14 +93,33 @@ class AirportSection : public SectionHandler {
   TaxiwayArea taxiwayArea;
   // An Aprons element is open; false at the start of every airport.
   bool apronsOpen = false;
-  // A taxiway path subrecord waiting for the next taxi names; empty: none.
-  // Emptied at the start of each subsection and whenever it is written.
-  ByteView pendingTaxiwayPaths;
+  // The taxiway path subrecords waiting for the next taxi names, in file
+  // order. Emptied at the start of each subsection and whenever they are
+  // written. A second path subrecord joins the first instead of replacing it,
+  // so that no paths are lost.
+  std::vector<ByteView> pendingTaxiwayPaths;
   // The last apron vertex subrecord seen (not reset between airports);
   // empty: none yet.
   ByteView lastApronVertices;
   // Set when a Tower head is written, cleared after each tower object.
   bool towerWritten = false;
+
+ private:
+  // Writes one airport record (id checked, at least its fixed part long);
+  // false when the airport has no name-list entry, which ends the subsection.
+  bool WriteAirport(const ByteView& record);
+  void WriteHead(const ByteView& record);
+  // The Tower with its scenery objects and the subrecords in file order,
+  // from `pos` on. A subrecord that does not fit ends the walk.
+  void WriteSubrecords(const ByteView& record, size_t pos);
+  void Dispatch(const ByteView& subrecord);
+  // What follows the subrecords: pending paths, signs, services, NDBs and
+  // waypoints.
+  void WriteClosingChildren(const ByteView& record);
+  void WritePendingTaxiwayPaths();
+
+  // A taxiway point subrecord has been met in the current airport.
+  bool taxiwayPointsSeen_ = false;
 };
 
 }  // namespace tarnwick

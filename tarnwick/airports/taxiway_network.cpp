@@ -1,8 +1,15 @@
 #include "tarnwick/airports/taxiway_network.h"
 
 #include <iterator>
+#include <string>
 
+#include "tarnwick/airports/airport_keywords.h"
 #include "tarnwick/airports/airport_section.h"
+#include "tarnwick/codecs/codecs.h"
+#include "tarnwick/driver/messages.h"
+#include "tarnwick/driver/run_state.h"
+#include "tarnwick/driver/xml_out.h"
+#include "tarnwick/driver/xml_text.h"
 
 namespace tarnwick {
 
@@ -16,10 +23,187 @@ std::string_view ParkingNameText(uint32_t code) {
   return code < std::size(kNames) ? kNames[code] : "";
 }
 
-// Not written yet.
-void WriteTaxiwayPoints(AirportSection&, const ByteView&) {}
-void WriteTaxiwayPaths(RunState&, const ByteView&) {}
-void WriteTaxiNames(RunState&, const ByteView&) {}
-void WriteTaxiwayParking(RunState&, const ByteView&) {}
+namespace {
+
+// All four subrecords: the u16 number of entries at 0x06, entries from 0x08.
+constexpr size_t kEntryCount = 0x06;
+constexpr size_t kEntries = 0x08;
+
+constexpr size_t kPointSize = 12;
+constexpr size_t kPathSize = 20;
+constexpr size_t kNameSize = 8;
+constexpr size_t kParkingSize = 36;  // without its airline codes
+constexpr size_t kAirlineCodeSize = 4;
+
+// The name of a code in a table; the empty text beyond it.
+template <size_t N>
+const char* TableName(const char* const (&names)[N], uint32_t code) {
+  return code < N ? names[code] : "";
+}
+
+const char* PointTypeName(uint32_t type) {
+  static const char* const kNames[] = {"",  "NORMAL", "HOLD_SHORT", "", "ILS_HOLD_SHORT", "HOLD_SHORT_NO_DRAW",
+                                       "ILS_HOLD_SHORT_NO_DRAW"};
+  return TableName(kNames, type);  // types above 6 count as 0, the empty text
+}
+
+const char* PathTypeName(uint32_t type) {
+  static const char* const kNames[] = {"", "TAXI", "RUNWAY", "PARKING", "PATH", "CLOSED", "VEHICLE"};
+  return TableName(kNames, type);
+}
+
+const char* EdgeName(uint32_t kind) {
+  static const char* const kNames[] = {"NONE", "SOLID", "DASHED", "SOLID_DASHED"};
+  return TableName(kNames, kind);
+}
+
+const char* ParkingTypeName(uint32_t type) {
+  static const char* const kNames[] = {"",           "RAMP_GA",    "RAMP_GA_SMALL", "RAMP_GA_MEDIUM", "RAMP_GA_LARGE",
+                                       "RAMP_CARGO", "RAMP_MIL_CARGO", "RAMP_MIL_COMBAT", "GATE_SMALL",
+                                       "GATE_MEDIUM", "GATE_HEAVY", "DOCK_GA",     "FUEL",           "VEHICLE"};
+  return TableName(kNames, type);
+}
+
+const char* PushBackName(uint32_t code) {
+  static const char* const kNames[] = {"NONE", "LEFT", "RIGHT", "BOTH"};
+  return TableName(kNames, code);
+}
+
+// The entries of a subrecord with the count at 0x06; each call of `visit`
+// gets the entry's index and the view from the entry to the end of the
+// subrecord and returns the entry's size, or 0 when it does not lie whole in
+// that view. The first entry that does not is reported as a damaged `what`
+// and ends the list.
+template <typename Visit>
+void WalkEntries(RunState& run, const ByteView& subrecord, const char* listWhat, const char* what, Visit visit) {
+  auto count = subrecord.getU16(kEntryCount);
+  if (!count) {
+    ReportDamage(run, listWhat, subrecord.fileOffset());
+    return;
+  }
+  size_t pos = kEntries;
+  for (uint32_t i = 0; i < *count; ++i) {
+    ByteView rest = subrecord.tail(pos);
+    size_t size = visit(i, rest);
+    if (size == 0) {
+      ReportDamage(run, what, subrecord.fileOffset() + pos);
+      return;
+    }
+    pos += size;
+  }
+}
+
+}  // namespace
+
+void WriteTaxiwayPoints(AirportSection& airport, const ByteView& subrecord) {
+  RunState& run = airport.Run();
+  TaxiwayArea& area = airport.taxiwayArea;
+  area = TaxiwayArea();
+  WalkEntries(run, subrecord, "taxiway point subrecord", "taxiway point", [&](uint32_t index, const ByteView& point) {
+    if (!point.has(0, kPointSize)) return size_t{0};
+    uint32_t longitude = point.u32(4);
+    uint32_t latitude = point.u32(8);
+    if (latitude > area.MaxLatitude) area.MaxLatitude = latitude;
+    if (latitude < area.MinLatitude) area.MinLatitude = latitude;
+    if (longitude > area.MaxLongitude) area.MaxLongitude = longitude;
+    if (longitude < area.MinLongitude) area.MinLongitude = longitude;
+    WriteFormatted(run.XmlOut,
+                   "  <TaxiwayPoint index=\"%d\"\n"
+                   "    type=\"%s\"\n"
+                   "%s"
+                   "    lat=\"%s\"\n"
+                   "    lon=\"%s\"/>\n\n",
+                   static_cast<int>(index), PointTypeName(point.u8(0)),
+                   point.u8(1) == 0 ? "    orientation=\"FORWARD\"\n" : "    orientation=\"REVERSE\"\n",
+                   FormatLatitude(latitude).c_str(), FormatLongitude(longitude).c_str());
+    return kPointSize;
+  });
+}
+
+void WriteTaxiwayPaths(RunState& run, const ByteView& subrecord) {
+  XmlFile& out = run.XmlOut;
+  WalkEntries(run, subrecord, "taxiway path subrecord", "taxiway path", [&](uint32_t, const ByteView& path) {
+    if (!path.has(0, kPathSize)) return size_t{0};
+    uint16_t endWord = path.u16(2);
+    uint32_t type = path.u8(4) & 0x0F;
+    uint8_t numberOrName = path.u8(5);
+    uint8_t flags = path.u8(6);
+    // The FS9 compiler knows neither vehicle paths nor the unknown types.
+    bool commented = run.Fs9Mode && type > 5;
+    if (commented) WriteText(out, "<!--\n");
+    WriteFormatted(out, "  <TaxiwayPath start=\"%d\" end=\"%d\"\n", path.u16(0), endWord & 0x0FFF);
+    if (type <= 6)
+      WriteFormatted(out, "    type=\"%s\"\n", PathTypeName(type));
+    else
+      WriteFormatted(out, "     type=\"unknown type %x\"\n", type);
+    if (type == 2)
+      WriteFormatted(out, "    number=\"%s\"  designator=\"%s\"\n", RunwayNumberName(numberOrName).c_str(),
+                     RunwayDesignatorName(endWord >> 12).c_str());
+    else
+      WriteFormatted(out, "    name=\"%d\"\n", numberOrName);
+    std::string_view surface = SurfaceName(path.u8(7));
+    WriteFormatted(out,
+                   "    surface=\"%.*s\"\n"
+                   "    width=\"%.2fM\"\n    weightLimit=\"%d\"\n",
+                   static_cast<int>(surface.size()), surface.data(), static_cast<double>(path.f32(8)), path.i32(12));
+    if (flags & 0x01) WriteText(out, "    centerLine=\"TRUE\"\n");
+    if (flags & 0x02) WriteText(out, "    centerLineLighted=\"TRUE\"\n");
+    WriteFormatted(out, "    leftEdge=\"%s\"\n", EdgeName((flags >> 2) & 3));
+    if (flags & 0x10) WriteText(out, "    leftEdgeLighted=\"TRUE\"\n");
+    WriteFormatted(out, "    rightEdge=\"%s\"\n", EdgeName((flags >> 5) & 3));
+    if (flags & 0x80) WriteText(out, "    rightEdgeLighted=\"TRUE\"\n");
+    WriteText(out, "    />\n");
+    if (commented) WriteText(out, "-->\n");
+    return kPathSize;
+  });
+}
+
+void WriteTaxiNames(RunState& run, const ByteView& subrecord) {
+  WalkEntries(run, subrecord, "taxi name subrecord", "taxi name", [&](uint32_t index, const ByteView& rest) {
+    auto entry = rest.sub(0, kNameSize);
+    if (!entry) return size_t{0};
+    // Eight characters fill the entry without a zero byte.
+    WriteFormatted(run.XmlOut, "  <TaxiName index=\"%d\" name=\"%s\"/>\n\n", static_cast<int>(index),
+                   EscapeAttribute(entry->cstr(0)).c_str());
+    return kNameSize;
+  });
+}
+
+void WriteTaxiwayParking(RunState& run, const ByteView& subrecord) {
+  XmlFile& out = run.XmlOut;
+  WalkEntries(run, subrecord, "taxiway parking subrecord", "taxiway parking", [&](uint32_t index, const ByteView& p) {
+    uint32_t word = p.u32(0);
+    uint32_t codeCount = word >> 24;
+    size_t size = kParkingSize + kAirlineCodeSize * codeCount;
+    if (!p.has(0, size)) return size_t{0};
+    WriteFormatted(out,
+                   "  <TaxiwayParking index=\"%d\"\n"
+                   "    type=\"%s\"\n"
+                   "    name=\"%s\"\n"
+                   "    number=\"%d\"\n"
+                   "    lat=\"%s\"\n    lon=\"%s\"\n"
+                   "    heading=\"%.2f\"\n    radius=\"%.1fM\"\n",
+                   static_cast<int>(index), ParkingTypeName((word >> 8) & 0x0F),
+                   std::string(ParkingNameText(word & 0x3F)).c_str(), static_cast<int>((word >> 12) & 0x0FFF),
+                   FormatLatitude(p.u32(32)).c_str(), FormatLongitude(p.u32(28)).c_str(),
+                   static_cast<double>(p.f32(8)), static_cast<double>(p.f32(4)));
+    for (int k = 0; k < 4; ++k) {
+      float tee = p.f32(12 + 4 * static_cast<size_t>(k));
+      if (tee != 0.0f) WriteFormatted(out, "    teeOffset%d=\"%.2f\"\n", k + 1, static_cast<double>(tee));
+    }
+    if (codeCount != 0) {
+      std::string line = "    airlineCodes=\"";
+      for (uint32_t c = 0; c < codeCount; ++c) {
+        if (c != 0) line += ", ";
+        ByteView code = *p.sub(kParkingSize + kAirlineCodeSize * c, kAirlineCodeSize);
+        line += EscapeAttribute(code.cstr(0));
+      }
+      line += "\"\n";
+      WriteText(out, line);
+    }
+    WriteFormatted(out, "    pushBack=\"%s\"/>\n\n", PushBackName((word >> 6) & 3));
+    return size;
+  });
+}
 
 }  // namespace tarnwick

@@ -1,5 +1,6 @@
 #include "tarnwick/codecs/codecs.h"
 
+#include <climits>
 #include <cstdio>
 
 #include "tarnwick/driver/format.h"
@@ -18,6 +19,9 @@ struct Sexagesimal {
 Sexagesimal Split(double x) {
   bool negative = x < 0.0;
   if (negative) x = -x;
+  // A value no coordinate can have (a damaged offset, NaN) gives the largest
+  // degree count and no minutes instead of an unrepresentable conversion.
+  if (!(x < 2147483648.0)) return {negative, INT_MAX, 0.0};
   int deg = static_cast<int>(x);
   // Adding +0.0 turns the minutes of -0.0 into +0.0, so they never print as "-0.00000".
   return {negative, deg, (x - deg) * 60.0 + 0.0};

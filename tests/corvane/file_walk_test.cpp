@@ -58,7 +58,8 @@ TEST(WalkFile, NoDirectoryEntriesGiveHeaderAndClosingOnly) {
 // Five types in an order that is neither ascending nor descending; the
 // layout is fixed by the builder and checked first. The bands of decoded
 // types announce no records and 0x2D has no decoder, so only the walk's
-// comments are written.
+// comments are written. Airport bands are walked by their length, not their
+// count: the 8 zero bytes of the airport band are a damaged record.
 Bytes SeveralTypes() {
   Fs9Builder b;
   Fs9Builder::AddBand(b.AddGroup(0x03, 1), 0x11, 0, Bytes(8, 0));
@@ -92,11 +93,17 @@ const char* const kSeveralTypesComments =
     "\ttable size: 0x00000010\n-->\n"
     "<!--\n\tLatInfo: 0x00000011, offset: 0x000000AC, length: 0x00000008, count: 0\n-->\n";
 
+std::string SeveralTypesConsole(const fixture::TempDir& dir) {
+  return "Corvane version 1.7 / WIN32\nAnalyzing " + dir.file("in.bgl") +
+         "...\nWarning: damaged airport record at offset 0xAC, skipped\nDone!\nOutput saved as " +
+         dir.file("out.xml") + "\n";
+}
+
 TEST(WalkFile, TypesAreWalkedInDescendingOrderWithTheirComments) {
   fixture::TempDir dir;
   auto r = fixture::RunCorvaneOn(dir, SeveralTypes());
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.out, fixture::CorvaneConsole(dir.file("in.bgl"), dir.file("out.xml")));
+  EXPECT_EQ(r.out, SeveralTypesConsole(dir));
   EXPECT_EQ(r.xml, fixture::CorvaneXmlHeader() + CorvaneCrlf(kSeveralTypesComments) + fixture::CorvaneClosing());
   std::string report;
   EXPECT_TRUE(fixture::XmlIsWellFormed(r.xml, &report)) << report;
@@ -106,7 +113,7 @@ TEST(WalkFile, TerseOutputDropsTheComments) {
   fixture::TempDir dir;
   auto r = fixture::RunCorvaneOn(dir, SeveralTypes(), {"-t"});
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.out, fixture::CorvaneConsole(dir.file("in.bgl"), dir.file("out.xml")));
+  EXPECT_EQ(r.out, SeveralTypesConsole(dir));
   EXPECT_EQ(r.xml, fixture::CorvaneXmlHeader() + fixture::CorvaneClosing());
 }
 

@@ -38,6 +38,25 @@ class FsxBuilder {
   }
   static void AddBlocks(Section& s, std::vector<Bytes> blocks) { s.blocks.push_back(std::move(blocks)); }
 
+  // Gathers every section into the first section of its type and form, its
+  // subsections (or block lists) in the order they were added, so that a
+  // file put together from independent parts has one section per type.
+  void MergeSectionsByType() {
+    std::vector<Section> merged;
+    for (Section& s : sections_) {
+      Section* into = nullptr;
+      for (Section& m : merged)
+        if (m.type == s.type && m.twoLevel == s.twoLevel) into = &m;
+      if (!into) {
+        merged.push_back(std::move(s));
+        continue;
+      }
+      for (Subsection& sub : s.subsections) into->subsections.push_back(std::move(sub));
+      for (auto& blocks : s.blocks) into->blocks.push_back(std::move(blocks));
+    }
+    sections_ = std::move(merged);
+  }
+
   Bytes Build();
 
   // File offsets of the last Build, for tests that break one field.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace tarnwick {
@@ -36,6 +37,15 @@ TEST(Codecs, DegreeFormsKeepMinutesUnpadded) {
   EXPECT_EQ(FormatLatitudeDegrees(-33.5), "S33 30.00000");
   EXPECT_EQ(FormatLongitudeDegrees(-122.25), "W122 15.00000");
   EXPECT_EQ(FormatLongitudeDegrees(7.125), "E007 7.50000");
+}
+
+// Sign positions are computed from stored offsets; damaged ones can give
+// degrees far outside any coordinate, or NaN.
+TEST(Codecs, DegreeFormsOfValuesNoCoordinateHas) {
+  EXPECT_EQ(FormatLatitudeDegrees(1.16173e27), "N2147483647 0.00000");
+  EXPECT_EQ(FormatLongitudeDegrees(-1e300), "W2147483647 0.00000");
+  EXPECT_EQ(FormatLatitudeDegrees(std::nan("")), "N2147483647 0.00000");
+  EXPECT_EQ(FormatLongitudeDegrees(2147483647.5), "E2147483647 30.00000");
 }
 
 // Packs up to five ident characters as base-38 digits, most significant first.
