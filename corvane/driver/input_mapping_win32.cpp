@@ -99,10 +99,10 @@ int MapFile(RunState& run, const std::string& name, const char* lockName, FileMa
     return failure;
   }
   mapping.mapping = object;
+  // The size as the open file has it; nobody can change it while it is open.
   LARGE_INTEGER size {};
-  const void* base = GetFileSizeEx(file, &size) && size.QuadPart > 0 && static_cast<unsigned long long>(size.QuadPart) <= SIZE_MAX
-                         ? MapViewOfFile(object, FILE_MAP_READ, 0, 0, 0)
-                         : nullptr;
+  const void* base =
+      GetFileSizeEx(file, &size) && size.QuadPart > 0 ? MapViewOfFile(object, FILE_MAP_READ, 0, 0, 0) : nullptr;
   if (!base) {
     int failure = LastError();
     UnmapFile(mapping);
