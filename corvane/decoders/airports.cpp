@@ -10,6 +10,7 @@
 #include "corvane/decoders/navaids.h"
 #include "corvane/decoders/runways.h"
 #include "corvane/decoders/scenery_objects.h"
+#include "corvane/decoders/subrecords.h"
 #include "corvane/decoders/taxiways.h"
 #include "corvane/driver/byte_view.h"
 #include "corvane/driver/formatting.h"
@@ -55,8 +56,6 @@ const char* const kHelipadTypeWords[] = {"NONE", "H", "SQUARE", "CIRCLE", "MEDIC
 const KeywordTable StartTypeWords{kStartTypeWords, 4};
 const KeywordTable FrequencyTypeWords{kFrequencyTypeWords, 14};
 const KeywordTable HelipadTypeWords{kHelipadTypeWords, 5};
-
-const char* Flag(uint32_t flags, int bit) { return Keyword(BooleanWords, flags >> bit & 1); }
 
 // The subrecord at a file offset as a view of `size` bytes. The airport walk
 // has checked that it lies inside the record; a subrecord shorter than its

@@ -3,6 +3,7 @@
 #include <iterator>
 #include <optional>
 
+#include "corvane/decoders/subrecords.h"
 #include "corvane/driver/byte_view.h"
 #include "corvane/driver/formatting.h"
 #include "corvane/driver/output.h"
@@ -91,40 +92,6 @@ using FieldText = char[kFieldTextSize];
 const char* FixTypeWord(uint32_t identField) {
   uint32_t type = identField & 15;
   return type >= 2 && type <= 9 ? Keyword(FixTypeWords, type) : "TERMINAL_WAYPOINT";
-}
-
-// The subrecord at the file offset, as a view of its size: nothing, and the
-// damage reported, when it does not fit the file or is smaller than its
-// fixed fields.
-std::optional<ByteView> SubrecordInFile(RunState& run, uint32_t offset, size_t fixedSize, const char* what) {
-  auto head = run.File.sub(offset, kHeadSize);
-  size_t size = head ? head->u32(2) : 0;
-  if (!head || size < fixedSize || !run.File.has(offset, size)) {
-    ReportDamage(run, what, offset);
-    return std::nullopt;
-  }
-  return run.File.sub(offset, size);
-}
-
-// The size field of the subrecord at the file offset; 0 when its head does
-// not fit the file.
-uint32_t StoredSize(const RunState& run, uint32_t offset) {
-  auto head = run.File.sub(offset, kHeadSize);
-  return head ? head->u32(2) : 0;
-}
-
-// The child at `at` of `parent`, as a view of its size; nothing, and the
-// damage reported, when its head or size does not fit the parent or the
-// size is below `fixedSize`.
-std::optional<ByteView> ChildAt(RunState& run, const ByteView& parent, size_t at, size_t fixedSize,
-                                const char* what) {
-  auto head = parent.sub(at, kHeadSize);
-  size_t size = head ? head->u32(2) : 0;
-  if (!head || size < fixedSize || !parent.has(at, size)) {
-    ReportDamage(run, what, parent.fileOffset + at);
-    return std::nullopt;
-  }
-  return parent.sub(at, size);
 }
 
 void WriteLeg(RunState& run, const ByteView& leg) {

@@ -190,6 +190,14 @@ void DecodeShapeGroup(RunState& run, uint32_t type, uint32_t groupCount, uint32_
     uint32_t recordOffset = references.u32(i * kReferenceSize);
     uint32_t recordSize = references.u32(i * kReferenceSize + 4);
     if (!InsertOnce(seen, recordOffset)) continue;
+    // A record that shares bytes with one decoded before (of this group or
+    // an earlier one) is not decoded again. A boundary's size is in its head;
+    // a record outside the file is left to the writer's report.
+    size_t span = type == kGeopol ? recordSize : run.File.u32(static_cast<size_t>(recordOffset) + 2);
+    if (run.File.has(recordOffset, span) && !ClaimSpan(run.Decoded.Records, recordOffset, span)) {
+      ReportDamage(run, type == kGeopol ? "geopol record" : "boundary record", recordOffset);
+      continue;
+    }
     if (type == kGeopol)
       WriteGeopol(run, recordOffset, recordSize);
     else

@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <sys/stat.h>
 #include <string_view>
 
+#include "corvane/decoders/model_names.h"
 #include "corvane/decoders/scenery_objects.h"
 #include "corvane/driver/byte_view.h"
 #include "corvane/driver/formatting.h"
@@ -80,10 +82,16 @@ int WriteModelFile(RunState& run, const std::string& path, const ByteView& bytes
     ReportSystemError(run, "Can't open " + path, code);
     return code;
   }
+  struct stat info {};
+  bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
   int code = 0;
   if (!WriteAll(fd, bytes)) code = LastSystemError();
   if (!CloseFile(fd) && code == 0) code = LastSystemError();
-  if (code != 0) ReportSystemError(run, "Can't write " + path, code);
+  if (code != 0) {
+    // A file cut short is not left behind under the model's name.
+    if (regular) std::remove(path.c_str());
+    ReportSystemError(run, "Can't write " + path, code);
+  }
   return code;
 }
 
@@ -105,19 +113,21 @@ void DecodeModels(RunState& run, uint32_t count, uint32_t offset, uint32_t lengt
     // anywhere in the file after it.
     size_t modelOffset = band->fileOffset + entry->u32(16);
     auto model = run.File.sub(modelOffset, entry->u32(20));
-    if (!model) {
+    // A model outside the file, or sharing bytes with one written before.
+    if (!model || !ClaimSpan(run.Decoded.Models, modelOffset, model->size)) {
       ReportDamage(run, "model", modelOffset);
       continue;
     }
     FormatObjectKey(*entry, key);
     const char* name = ObjectName(run, key);
-    if (name) WriteFormatted(run, "\n\t<!-- Object \"%s\" -->\n", CommentSafe(name).c_str());
-    std::string source = name ? name : key;
+    std::string source = TakeModelFileName(run, name ? name : key, key);
     std::fprintf(run.Stdout, "Writing model %s.mdl...\n", source.c_str());
     std::fflush(run.Stdout);
+    // The XML names only a model file that was written whole.
+    if (WriteModelFile(run, run.OutputDirectory + source + ".mdl", *model) != 0) continue;
+    if (name) WriteFormatted(run, "\n\t<!-- Object \"%s\" -->\n", CommentSafe(name).c_str());
     WriteFormatted(run, "\t<ModelData\n\t\tname=\"%s\"\n\t\tsourceFile=\"%s.mdl\"\n\t\tfileOffset=\"0\" />\n", key,
                    EscapeAttribute(source).c_str());
-    WriteModelFile(run, run.OutputDirectory + source + ".mdl", *model);
   }
 }
 

@@ -20,16 +20,19 @@ inline constexpr uint32_t kModelEntrySize = 24;
 // not apply.
 void DecodeExclusions(RunState& run, uint32_t count, uint32_t offset, uint32_t length);
 
-// Writes a ModelData element for each of the `count` entries and the model's
-// bytes to <output directory><name>.mdl, the name from "objfile.txt" or the
-// identifier's key. An entry table that runs past the band ends the walk; a
-// model whose bytes lie outside the file is reported and skipped. A file
-// that cannot be written is reported and the run goes on.
+// Writes the model's bytes of each of the `count` entries to <output
+// directory><name>.mdl, the name from "objfile.txt" or the identifier's key
+// (made safe by TakeModelFileName), and then its ModelData element. An entry
+// table that runs past the band ends the walk; a model whose bytes lie
+// outside the file, or share bytes with a model written before, is reported
+// and skipped. A file that cannot be written is reported and gets no
+// element; the run goes on.
 void DecodeModels(RunState& run, uint32_t count, uint32_t offset, uint32_t length);
 
 // Creates (or replaces) the file and writes the bytes. Returns 0, or the
 // errno of the failure after printing "Can't open <path>" or
-// "Can't write <path>" with the system report.
+// "Can't write <path>" with the system report; a regular file whose write
+// failed is removed.
 int WriteModelFile(RunState& run, const std::string& path, const ByteView& bytes);
 
 // Writes the signs of the taxiway-sign record at the file offset as

@@ -36,7 +36,7 @@ const char* const kVorTypeWords[] = {" ", "TERMINAL", "LOW", "HIGH", "", "VOT"};
 const char* const kIlsEndWords[] = {"PRIMARY", "SECONDARY"};
 const char* const kNdbTypeWords[] = {"COMPASS_POINT", "MH", "H", "HH"};
 const char* const kMarkerTypeWords[] = {"INNER", "MIDDLE", "OUTER", "BACKCOURSE"};
-const char* const kWaypointTypeWords[] = {" ", "NAMED", "UNNAMED", "VOR", "NDB", "OFFROUTE", "IAF", "FAF"};
+const char* const kWaypointTypeWords[] = {" ", "NAMED", "UNNAMED", "VOR", "NDB", "OFF_ROUTE", "IAF", "FAF"};
 const char* const kRouteTypeWords[] = {" ", "VICTOR", "JET", "BOTH"};
 
 const KeywordTable VorTypeWords{kVorTypeWords, 6};
@@ -318,7 +318,8 @@ void DecodeWaypoints(RunState& run, uint32_t count, uint32_t offset, uint32_t le
 
 void WriteIls(RunState& run, uint32_t offset) {
   auto found = RecordAt(run, offset, kIlsFixedSize, "ILS record");
-  if (!found) return;
+  // Each ILS is written once, inside the first runway end that names it.
+  if (!found || !run.Decoded.Placed.insert(offset).second) return;
   const ByteView& record = *found;
   const Settings& settings = run.Settings;
 
@@ -382,7 +383,8 @@ void WriteIls(RunState& run, uint32_t offset) {
 
 void WriteTerminalWaypoint(RunState& run, uint32_t offset) {
   auto record = RecordAt(run, offset, kWaypointFixedSize, "waypoint record");
-  if (!record) return;
+  // Each terminal waypoint is written once, inside the first airport of its ident.
+  if (!record || !run.Decoded.Placed.insert(offset).second) return;
   if (!run.Settings.terseOutput) WriteOffsetComment(run, "Waypoint", offset);
   WriteWaypointHead(run, *record, true);
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "corvane/decoders/navaids.h"
+#include "corvane/decoders/subrecords.h"
 #include "corvane/driver/byte_view.h"
 #include "corvane/driver/formatting.h"
 #include "corvane/driver/output.h"
@@ -39,7 +40,6 @@ const KeywordTable IntensityWords{kIntensityWords, 3, 1};
 // have no word.
 uint32_t SurfaceOf(uint16_t surface) { return surface > 0xFF ? surface : SurfaceIndex(static_cast<uint8_t>(surface)); }
 
-const char* Flag(uint32_t flags, int bit) { return Keyword(BooleanWords, flags >> bit & 1); }
 const char* Allowed(uint32_t flags, int bit) { return flags >> bit & 1 ? "NO" : "YES"; }
 const char* Side(uint32_t flags, int bit) { return flags >> bit & 1 ? "RIGHT" : "LEFT"; }
 

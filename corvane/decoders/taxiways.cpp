@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "corvane/decoders/subrecords.h"
 #include "corvane/driver/byte_view.h"
 #include "corvane/driver/formatting.h"
 #include "corvane/driver/output.h"
@@ -49,28 +50,6 @@ const KeywordTable ParkingTypeWords{kParkingTypeWords, 11, 1};
 const KeywordTable ParkingNameWords{kParkingNameWords, 12};
 
 using FieldText = char[kFieldTextSize];
-
-const char* Flag(uint32_t bits, int bit) { return Keyword(BooleanWords, bits >> bit & 1); }
-
-// The subrecord at the file offset, as a view of its size: nothing, and the
-// damage reported, when it does not fit the file or is smaller than its
-// fixed fields.
-std::optional<ByteView> SubrecordInFile(RunState& run, uint32_t offset, size_t fixedSize, const char* what) {
-  auto head = run.File.sub(offset, kHeadSize);
-  size_t size = head ? head->u32(2) : 0;
-  if (!head || size < fixedSize || !run.File.has(offset, size)) {
-    ReportDamage(run, what, offset);
-    return std::nullopt;
-  }
-  return run.File.sub(offset, size);
-}
-
-// The size field of the subrecord at the file offset; 0 when its head does
-// not fit the file.
-uint32_t StoredSize(const RunState& run, uint32_t offset) {
-  auto head = run.File.sub(offset, kHeadSize);
-  return head ? head->u32(2) : 0;
-}
 
 // The coordinate texts of a u32 longitude at `at` and a u32 latitude after it.
 struct PositionText {

@@ -22,6 +22,7 @@ bool CreateLookupTables(RunState& run) {
       Create(*table, true, 1);
     run.IcaoIndex.clear();
     run.Lists = GatheredLists{};
+    run.Decoded = DecodedData{};
   } catch (const std::bad_alloc&) {
     return false;
   }
@@ -75,6 +76,12 @@ void WalkBands(RunState& run, const DirectoryEntry& entry) {
     ReportDamage(run, "object table", entry.tableOffset);
     return;
   }
+  // LatInfo entries that another directory entry has walked already.
+  size_t used = std::min<size_t>(static_cast<size_t>(entry.groupCount) * kLatInfoSize, table->size);
+  if (!ClaimSpan(run.Decoded.Tables, entry.tableOffset, used)) {
+    ReportDamage(run, "object table", entry.tableOffset);
+    return;
+  }
   for (uint32_t i = 0; i < entry.groupCount; ++i) {
     auto info = table->sub(static_cast<size_t>(i) * kLatInfoSize, kLatInfoSize);
     if (!info) {
@@ -88,7 +95,8 @@ void WalkBands(RunState& run, const DirectoryEntry& entry) {
     if (!run.Settings.terseOutput)
       WriteFormatted(run, "<!--\n\tLatInfo: 0x%.8X, offset: 0x%.8X, length: 0x%.8X, count: %d\n-->\n", band,
                      offset, length, static_cast<int32_t>(count));
-    if (!run.File.has(offset, length)) {
+    // A band outside the file, or sharing bytes with a band decoded before.
+    if (!run.File.has(offset, length) || !ClaimSpan(run.Decoded.Bands, offset, length)) {
       ReportDamage(run, "band", info->fileOffset);
       continue;
     }
@@ -115,7 +123,8 @@ void WalkFile(RunState& run) {
                      entry.type, entry.tableOffset, static_cast<int32_t>(entry.groupCount), entry.unknown1,
                      entry.tableSize);
     if (entry.type == kGeopol || entry.type == kBoundaries) {
-      if (run.File.has(entry.tableOffset, entry.tableSize))
+      if (run.File.has(entry.tableOffset, entry.tableSize) &&
+          ClaimSpan(run.Decoded.Tables, entry.tableOffset, entry.tableSize))
         DecodeShapeGroup(run, entry.type, entry.groupCount, entry.tableOffset, entry.tableSize);
       else
         ReportDamage(run, "object table", entry.tableOffset);
@@ -143,8 +152,9 @@ void DecodeBand(RunState& run, uint32_t type, uint32_t count, uint32_t offset, u
 namespace {
 
 // Inserts the names of one list of the record: a table of 4 bytes per name,
-// then that many zero-terminated names. A list that runs past the band is
-// reported; the names before the damage are kept.
+// then that many zero-terminated names. A list that runs past the band, or a
+// name longer than any place name (every airport of its entries would write
+// it again), is reported; the names before the damage are kept.
 void ReadNameList(RunState& run, const ByteView& record, uint32_t count, uint32_t listOffset, SortedTable& table) {
   size_t at = listOffset + static_cast<size_t>(count) * 4;
   if (!record.has(listOffset, static_cast<size_t>(count) * 4)) {
@@ -153,7 +163,7 @@ void ReadNameList(RunState& run, const ByteView& record, uint32_t count, uint32_
   }
   for (uint32_t i = 0; i < count; ++i) {
     auto name = record.cstr(at);
-    if (!name) {
+    if (!name || name->size() > kLongestListedName) {
       ReportDamage(run, "name list", record.fileOffset + listOffset);
       return;
     }

@@ -3,6 +3,7 @@
 // airport name list, and the lookup tables that the walk fills.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace corvane {
@@ -19,6 +20,8 @@ inline constexpr uint32_t kDirectoryEntrySize = 20;
 inline constexpr uint32_t kLatInfoSize = 16;
 inline constexpr uint32_t kNameListHeadSize = 42;
 inline constexpr uint32_t kIcaoIndexEntrySize = 20;
+// The longest region, country, state or city name taken from a name list.
+inline constexpr size_t kLongestListedName = 255;
 
 // Object types of the directory.
 enum ObjectType : uint32_t {

@@ -173,7 +173,18 @@ std::string EscapeAttribute(std::string_view text) {
       case '<': out += "&lt;"; break;
       case '>': out += "&gt;"; break;
       case '"': out += "&quot;"; break;
-      default: out += c;
+      default:
+        if (static_cast<unsigned char>(c) < 0x80) {
+          out += c;
+        } else {
+          // The file declares no encoding, so readers take it as UTF-8; a byte
+          // of a one-byte code page stands as the character of its value.
+          auto b = static_cast<unsigned char>(c);
+          out += "&#x";
+          out += kHexDigits[b >> 4];
+          out += kHexDigits[b & 15];
+          out += ';';
+        }
     }
   }
   return out;

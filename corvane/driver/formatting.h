@@ -64,8 +64,9 @@ uint32_t SurfaceIndex(uint8_t surface);
 // character, an ASCII letter or digit, or "/" is written as "&#xHH;".
 void WriteQuoted(RunState& run, std::string_view text);
 
-// The text with & < > " written as entity references, for an attribute value
-// between plain quotes (every other byte as it is).
+// The text with & < > " written as entity references and bytes 0x80-0xFF as
+// character references (&#xE9;), for an attribute value between plain quotes;
+// every other byte as it is.
 std::string EscapeAttribute(std::string_view text);
 // Writes "\n\t<!-- name, offset 0x%.8X (%d) -->\n".
 void WriteOffsetComment(RunState& run, std::string_view name, uint32_t fileOffset);

@@ -35,6 +35,40 @@ int TakeLock(const RunState& run, const char* lockName, int& lockFd) {
   return 0;
 }
 
+// Called between the size step and the read; tests change the file there.
+SizeStepHook g_sizeStepHook = nullptr;
+
+constexpr const char* kChangedWhileRead = " - the file changed while it was read";
+
+bool SameMoment(const struct timespec& a, const struct timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// Reads the `size` bytes of the open file into `bytes`. Returns 0, the errno
+// of a failed read, or kFileChanged when the file turned out shorter or
+// longer than `before` said, or was written to while it was read.
+int ReadWhole(int fd, uint8_t* bytes, size_t size, const struct stat& before) {
+  size_t done = 0;
+  while (done < size) {
+    ssize_t n = ::pread(fd, bytes + done, size - done, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return ErrnoOrIo();
+    if (n == 0) return kFileChanged;  // shrunk since its size was taken
+    done += static_cast<size_t>(n);
+  }
+  uint8_t extra;
+  ssize_t n;
+  while ((n = ::pread(fd, &extra, 1, static_cast<off_t>(size))) < 0 && errno == EINTR) {
+  }
+  if (n < 0) return ErrnoOrIo();
+  if (n > 0) return kFileChanged;  // grown
+  struct stat after {};
+  if (::fstat(fd, &after) != 0) return ErrnoOrIo();
+  if (after.st_size != before.st_size || !SameMoment(after.st_mtim, before.st_mtim))
+    return kFileChanged;
+  return 0;
+}
+
 }  // namespace
 
 std::string LockDirectoryPath(const RunState& run) {
@@ -105,20 +139,45 @@ int MapFile(RunState& run, const std::string& name, const char* lockName, FileMa
       ReportSystemError(run, "File mapping failed file: " + name, code);
     return code;
   }
-  // The size as the file has it now; it may have changed since stat.
+  if (g_sizeStepHook) g_sizeStepHook(name);
+
+  // The file is read whole into memory of our own: a mapping of the file
+  // itself would die of SIGBUS when another process truncates it.
   struct stat opened {};
-  size_t size = ::fstat(fd, &opened) == 0 && opened.st_size > 0 ? static_cast<size_t>(opened.st_size) : 0;
-  void* base = size ? ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0) : MAP_FAILED;
+  if (::fstat(fd, &opened) != 0) {
+    int code = ErrnoOrIo();
+    UnmapFile(mapping);
+    ReportSystemError(run, "Can't read " + name, code);
+    return code;
+  }
+  if (opened.st_size != info.st_size) {
+    UnmapFile(mapping);
+    ReportSystemError(run, "Can't read " + name + kChangedWhileRead, kFileChanged);
+    return kFileChanged;
+  }
+  size_t size = static_cast<size_t>(opened.st_size);
+  void* base = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (base == MAP_FAILED) {
-    int code = size ? ErrnoOrIo() : EIO;
+    int code = ErrnoOrIo();
     UnmapFile(mapping);
     ReportSystemError(run, "Could not map " + name + " - MapViewOfFile() failed", code);
     return code;
   }
   mapping.base = static_cast<const uint8_t*>(base);
   mapping.size = size;
+  if (int code = ReadWhole(fd, static_cast<uint8_t*>(base), size, opened)) {
+    UnmapFile(mapping);
+    if (code == kFileChanged)
+      ReportSystemError(run, "Can't read " + name + kChangedWhileRead, code);
+    else
+      ReportSystemError(run, "Can't read " + name, code);
+    return code;
+  }
+  ::mprotect(base, size, PROT_READ);
   return 0;
 }
+
+void SetSizeStepHook(SizeStepHook hook) { g_sizeStepHook = hook; }
 
 void UnmapFile(FileMapping& mapping) {
   if (mapping.base) ::munmap(const_cast<uint8_t*>(mapping.base), mapping.size);

@@ -1,7 +1,9 @@
-// The input file mapped read-only, guarded by the per-user single-run lock,
-// and the console report of system errors.
+// The input file read whole into memory (on Windows: mapped read-only),
+// guarded by the per-user single-run lock, and the console report of system
+// errors.
 #pragma once
 
+#include <cerrno>
 #include <string>
 
 namespace corvane {
@@ -11,15 +13,19 @@ struct FileMapping;
 
 // The code of a second run while one holds the lock.
 inline constexpr int kAlreadyExists = 183;
+// The code of a file that shrank, grew or was written to while it was read.
+inline constexpr int kFileChanged = EAGAIN;
 
-// Maps the whole file read-only under the lock of `lockName`. Returns 0, or
-// the code of the failure after reporting it: the errno of the failed step,
-// 5 for an empty file, 183 when another run holds the lock.
+// Takes the whole file, read-only, under the lock of `lockName`. Returns 0,
+// or the code of the failure after reporting it: the errno of the failed
+// step, 5 for an empty file, 183 when another run holds the lock,
+// kFileChanged when the file changed between its size step and the end of
+// the read.
 int MapFile(RunState& run, const std::string& name, const char* lockName, FileMapping& mapping);
 // Releases the view, the lock and the file, each if present, and clears the record.
 void UnmapFile(FileMapping& mapping);
 
-// Maps the input file (lock "corvane_file") and points run.File at it.
+// Takes the input file (lock "corvane_file") and points run.File at it.
 int MapInput(RunState& run, const std::string& name);
 void UnmapInput(RunState& run);
 
@@ -35,6 +41,11 @@ std::string TrimSystemText(std::string text);
 // corvane-<uid> under the temporary directory it is created with mode 0700.
 // Empty, with errno set, when no usable directory exists.
 std::string LockDirectoryPath(const RunState& run);
+
+// For tests: a function called with the file's name between the size step
+// and the read (null: none).
+using SizeStepHook = void (*)(const std::string& name);
+void SetSizeStepHook(SizeStepHook hook);
 
 // True when both names lead to the same existing file (device and inode).
 bool SameFile(const std::string& a, const std::string& b);

@@ -13,6 +13,9 @@ namespace corvane {
 
 namespace {
 
+// Called between the size step and the mapping; tests change the file there.
+SizeStepHook g_sizeStepHook = nullptr;
+
 // The code of the last failed call; never 0.
 int LastError() {
   DWORD code = GetLastError();
@@ -82,6 +85,7 @@ int MapFile(RunState& run, const std::string& name, const char* lockName, FileMa
     return code;
   }
   mapping.file = file;
+  if (g_sizeStepHook) g_sizeStepHook(name);
   std::string objectName = MappingName(run, lockName);
   HANDLE object = CreateFileMappingA(file, nullptr, PAGE_READONLY, 0, 0, objectName.c_str());
   DWORD code = GetLastError();
@@ -113,6 +117,8 @@ int MapFile(RunState& run, const std::string& name, const char* lockName, FileMa
   mapping.size = static_cast<size_t>(size.QuadPart);
   return 0;
 }
+
+void SetSizeStepHook(SizeStepHook hook) { g_sizeStepHook = hook; }
 
 void UnmapFile(FileMapping& mapping) {
   if (mapping.base) UnmapViewOfFile(mapping.base);

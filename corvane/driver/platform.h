@@ -28,6 +28,9 @@ long long WriteToFile(int fd, const void* data, size_t size);
 // Closes the descriptor: false when the system reports a failure.
 bool CloseFile(int fd);
 
+// True when the name is a plain file itself (not a link, device or folder).
+bool IsPlainFile(const std::string& name);
+
 // The broken-down time of a moment, in UTC or in local time. False (and
 // `parts` zeroed) when the system cannot convert it.
 bool BrokenDownTime(std::time_t moment, bool utc, std::tm& parts);

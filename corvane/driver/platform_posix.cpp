@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace corvane {
@@ -26,6 +27,11 @@ long long WriteToFile(int fd, const void* data, size_t size) {
 }
 
 bool CloseFile(int fd) { return ::close(fd) == 0; }
+
+bool IsPlainFile(const std::string& name) {
+  struct stat info {};
+  return ::lstat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
 
 bool BrokenDownTime(std::time_t moment, bool utc, std::tm& parts) {
   parts = std::tm{};

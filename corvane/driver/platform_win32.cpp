@@ -31,6 +31,12 @@ long long WriteToFile(int fd, const void* data, size_t size) {
 
 bool CloseFile(int fd) { return _close(fd) == 0; }
 
+bool IsPlainFile(const std::string& name) {
+  DWORD attributes = GetFileAttributesA(name.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES &&
+         !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE));
+}
+
 bool BrokenDownTime(std::time_t moment, bool utc, std::tm& parts) {
   parts = std::tm{};
   if ((utc ? gmtime_s(&parts, &moment) : localtime_s(&parts, &moment)) == 0) return true;

@@ -7,6 +7,7 @@
 #include "corvane/driver/input_mapping.h"
 #include "corvane/driver/object_names.h"
 #include "corvane/driver/output.h"
+#include "corvane/driver/platform.h"
 #include "corvane/driver/run_state.h"
 
 namespace corvane {
@@ -23,9 +24,13 @@ void PrintUsage(RunState& run, bool withHint) {
   if (withHint) Print(run, kHintLine);
 }
 
-}  // namespace
+// Removes the output file of a failed write when it is a plain file, so that
+// no file cut short is left under the name of a complete one.
+void RemoveCutOutput(const std::string& name) {
+  if (IsPlainFile(name)) std::remove(name.c_str());
+}
 
-int RunCorvane(RunState& run, const std::vector<std::string>& args) {
+int RunSteps(RunState& run, const std::vector<std::string>& args) {
   std::fprintf(run.Stdout, "Corvane version %s\n", kVersionText);
   std::fflush(run.Stdout);
   run.InputName.clear();
@@ -97,12 +102,25 @@ int RunCorvane(RunState& run, const std::vector<std::string>& args) {
   bool written = CloseOutput(run);
   UnmapInput(run);
   if (!written) {
+    RemoveCutOutput(run.OutputName);
     ReportSystemError(run, "Can't write " + run.OutputName, run.Output.error);
     return 2;
   }
   std::fprintf(run.Stdout, "Done!\nOutput saved as %s\n", run.OutputName.c_str());
   std::fflush(run.Stdout);
   return 0;
+}
+
+}  // namespace
+
+int RunCorvane(RunState& run, const std::vector<std::string>& args) {
+  int code = RunSteps(run, args);
+  // A console that could not be written (standard output on a full disk)
+  // fails the run: its messages are lost. Standard error says so.
+  if (std::fflush(run.Stdout) == 0 && !std::ferror(run.Stdout)) return code;
+  std::fputs("Can't write standard output\n", run.Stderr);
+  std::fflush(run.Stderr);
+  return code ? code : 2;
 }
 
 }  // namespace corvane

@@ -7,12 +7,14 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "corvane/driver/byte_view.h"
+#include "corvane/driver/decoded_spans.h"
 #include "corvane/driver/settings.h"
 #include "corvane/driver/sorted_table.h"
 
@@ -68,6 +70,17 @@ struct GatheredLists {
   GatheredList TaxiwaySignList;       // sign record offset, 1 while pending, 0 once written
 };
 
+// What a run has decoded so far, so that entries pointing at shared data
+// decode it once: the input ranges per kind of reference, and the gathered
+// records already written inside an airport or runway.
+struct DecodedData {
+  DecodedSpans Tables;   // LatInfo entries of a directory entry; whole boundary and geopol tables
+  DecodedSpans Bands;
+  DecodedSpans Records;  // boundary and geopol records
+  DecodedSpans Models;
+  std::set<uint32_t> Placed;  // file offsets of the ILS and terminal waypoint records written
+};
+
 struct RunState {
   RunState() = default;
   ~RunState();
@@ -76,6 +89,8 @@ struct RunState {
 
   // All console output; tests point it at a memory stream.
   FILE* Stdout = stdout;
+  // Only for the report that the console itself could not be written.
+  FILE* Stderr = stderr;
   // Directory of the single-run lock files; empty: $XDG_RUNTIME_DIR, else
   // corvane-<uid> under the temporary directory. On Windows, where the names
   // of the mapping objects are the lock, a non-empty value is put before
@@ -99,6 +114,10 @@ struct RunState {
   SortedTable CityNames;
   std::vector<IcaoIndexEntry> IcaoIndex;
   GatheredLists Lists;
+  DecodedData Decoded;
+  // The MDL files of this run, without ".mdl", each with the next number to
+  // try when its name comes again.
+  std::map<std::string, unsigned> ModelFileNames;
   // File offset just past the airport record whose subrecords are being
   // written; a writer that looks past its own subrecord stays before it.
   // 0 outside an airport: the end of the file bounds it.

@@ -4,6 +4,7 @@
 #include "tarnwick/airports/approaches.h"
 #include "tarnwick/airports/aprons_fences.h"
 #include "tarnwick/airports/fuel_tables.h"
+#include "tarnwick/airports/msfs_airport.h"
 #include "tarnwick/airports/runways.h"
 #include "tarnwick/airports/starts_helipads.h"
 #include "tarnwick/airports/taxiway_network.h"
@@ -66,6 +67,16 @@ void AirportSection::DisassembleSubsection(uint32_t id, uint32_t, uint32_t offse
     if (!data.has(off, kRecordHeaderSize)) {
       ReportDamage(run, "airport record", fileOffset);
       return;
+    }
+    if (data.u16(off + RecordHeader::kId) == MsfsAirportRecord::kId) {
+      auto record = RecordAt(data, off);
+      if (!record || record->size() < MsfsAirportRecord::kSubrecords) {
+        ReportDamage(run, "airport record", fileOffset);
+        return;
+      }
+      if (!WriteMsfsAirport(*this, *record)) return;
+      off += record->size();
+      continue;
     }
     if (data.u16(off + RecordHeader::kId) != R::kId) {
       // An FS9 airport (or a newer simulator's): nothing more of this subsection.

@@ -46,9 +46,14 @@ NameListSection::StringTable LocateTable(RunState& run, const ByteView& record, 
   return table;
 }
 
+// The longest text taken from a string table. Many entries can share one
+// string, and every airport of those entries writes it again; no real name
+// comes near this length.
+constexpr size_t kLongestName = 255;
+
 // String `index` of `table`: the text up to its zero byte. False when the
-// index is out of range, the string starts outside the name list or has no
-// zero byte before its end.
+// index is out of range, the string starts outside the name list, has no
+// zero byte before its end or is longer than kLongestName.
 bool LookUp(const NameListSection::StringTable& table, uint32_t index, std::string_view* text) {
   *text = {};
   if (index >= table.count) return false;
@@ -56,6 +61,7 @@ bool LookUp(const NameListSection::StringTable& table, uint32_t index, std::stri
   if (start >= table.area.size()) return false;
   std::string_view found = table.area.cstr(start);
   if (found.size() == table.area.size() - start) return false;  // no zero byte
+  if (found.size() > kLongestName) return false;
   *text = found;
   return true;
 }

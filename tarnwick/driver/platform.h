@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <ctime>
 #include <string>
+#include <sys/stat.h>
 
 namespace tarnwick {
 
@@ -23,6 +24,11 @@ bool CloseFile(int fd);
 
 // True when both names lead to the same existing file (after links).
 bool SameFile(const std::string& a, const std::string& b);
+// True when the name is a plain file itself (not a link, device or folder).
+bool IsPlainFile(const std::string& name);
+// True when two states of one file (fstat) show the same time of last
+// change, as finely as the system keeps it.
+bool SameModification(const struct stat& a, const struct stat& b);
 
 // The broken-down time of a moment, in UTC or in local time. False (and
 // `parts` zeroed) when the system cannot convert it.

@@ -30,6 +30,15 @@ bool SameFile(const std::string& a, const std::string& b) {
   return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
+bool IsPlainFile(const std::string& name) {
+  struct stat info {};
+  return ::lstat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool SameModification(const struct stat& a, const struct stat& b) {
+  return a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
 bool BrokenDownTime(std::time_t moment, bool utc, std::tm& parts) {
   parts = std::tm{};
   if ((utc ? gmtime_r(&moment, &parts) : localtime_r(&moment, &parts)) != nullptr) return true;

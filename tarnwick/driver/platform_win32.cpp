@@ -48,6 +48,15 @@ bool SameFile(const std::string& a, const std::string& b) {
          ia.nFileIndexLow == ib.nFileIndexLow;
 }
 
+bool IsPlainFile(const std::string& name) {
+  DWORD attributes = GetFileAttributesA(name.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES &&
+         !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE));
+}
+
+// The C runtime keeps the time of last change in whole seconds.
+bool SameModification(const struct stat& a, const struct stat& b) { return a.st_mtime == b.st_mtime; }
+
 bool BrokenDownTime(std::time_t moment, bool utc, std::tm& parts) {
   parts = std::tm{};
   if ((utc ? gmtime_s(&parts, &moment) : localtime_s(&parts, &moment)) == 0) return true;

@@ -41,8 +41,13 @@ std::string RunDateText() {
 
 namespace {
 
+// Called between the size step and the read; tests change the file there.
+SizeStepHook g_sizeStepHook = nullptr;
+
 // Reads the whole input file into the run's input image with one read.
-// Returns 0 or the number of the message that reports the failure.
+// Returns 0 or the number of the message that reports the failure. A file
+// that shrinks, grows or is written to between its size step and the end of
+// the read is a failed read, never taken as complete.
 int ReadInput(RunState& run) {
   struct stat info {};
   FILE* in = std::fopen(run.InputName.c_str(), "rb");
@@ -52,6 +57,7 @@ int ReadInput(RunState& run) {
     std::fclose(in);
     return S_ISDIR(info.st_mode) ? 6 : 4;
   }
+  if (g_sizeStepHook) g_sizeStepHook(run.InputName);
   size_t length = static_cast<size_t>(info.st_size);
   run.InputBytes.reset(new (std::nothrow) uint8_t[length ? length : 1]);
   if (!run.InputBytes) {
@@ -59,8 +65,12 @@ int ReadInput(RunState& run) {
     return 5;
   }
   size_t got = length ? std::fread(run.InputBytes.get(), 1, length, in) : 0;
+  bool atEnd = got == length && std::fgetc(in) == EOF && !std::ferror(in);
+  struct stat after {};
+  bool unchanged = fstat(fileno(in), &after) == 0 && after.st_size == info.st_size &&
+                   SameModification(after, info);
   std::fclose(in);
-  if (got != length) return 6;
+  if (!atEnd || !unchanged) return 6;
   run.InputImage = ByteView(run.InputBytes.get(), length);
   return 0;
 }
@@ -77,7 +87,17 @@ void WriteError(RunState& run, const char* text) {
 
 }  // namespace
 
-int RunTarnwick(RunState& run, const std::vector<std::string>& args) {
+void SetSizeStepHook(SizeStepHook hook) { g_sizeStepHook = hook; }
+
+namespace {
+
+// Removes the output file of a failed write when it is a plain file, so that
+// no file cut short is left under the name of a complete one.
+void RemoveCutOutput(const std::string& name) {
+  if (IsPlainFile(name)) std::remove(name.c_str());
+}
+
+int RunSteps(RunState& run, const std::vector<std::string>& args) {
   if (args.size() < 2) {
     WriteMessage(run, 2);
     return 1;
@@ -130,10 +150,23 @@ int RunTarnwick(RunState& run, const std::vector<std::string>& args) {
 
   WriteText(out, "\n</FSData>\n");
   if (!out.Close()) {
+    RemoveCutOutput(run.OutputName);
     WriteError(run, "Error: unable to write output file");
     return 1;
   }
   return 0;
+}
+
+}  // namespace
+
+int RunTarnwick(RunState& run, const std::vector<std::string>& args) {
+  int code = RunSteps(run, args);
+  // A console that could not be written (standard output on a full disk)
+  // fails the run: its messages are lost. Standard error says so if it can.
+  bool outFailed = std::fflush(run.Stdout) != 0 || std::ferror(run.Stdout);
+  if (outFailed) WriteError(run, "Error: unable to write standard output");
+  bool errFailed = std::fflush(run.Stderr) != 0 || std::ferror(run.Stderr);
+  return outFailed || errFailed ? 1 : code;
 }
 
 }  // namespace tarnwick

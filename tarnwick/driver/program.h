@@ -15,6 +15,11 @@ int RunTarnwick(RunState& run, const std::vector<std::string>& args);
 // ".", if that is not the first character, followed by ".xml".
 std::string DefaultOutputName(const std::string& inputName);
 
+// For tests: a function called with the input's name between the size step
+// and the read of the input (null: none).
+using SizeStepHook = void (*)(const std::string& name);
+void SetSizeStepHook(SizeStepHook hook);
+
 // The 24-character date text of the prologue ("Sat Jan 06 18:28:23 2007"):
 // the local time now, or the UTC moment that SOURCE_DATE_EPOCH gives.
 std::string RunDateText();

@@ -13,6 +13,7 @@
 
 #include "tarnwick/driver/association_lists.h"
 #include "tarnwick/driver/byte_view.h"
+#include "tarnwick/driver/span_set.h"
 #include "tarnwick/driver/xml_out.h"
 
 namespace tarnwick {
@@ -67,6 +68,16 @@ struct RunState {
 
   // Number of the next MDL file; counts over the whole run.
   int NextModelNumber = 0;
+
+  // The airports named by delete records (0x00DB) of the VOR/ILS, NDB and
+  // waypoint sections: section type and the airport's ident text.
+  std::set<std::pair<uint32_t, std::string>> NavaidDeletes;
+
+  // Input ranges already decoded, so that entries pointing at shared data
+  // decode them once: the data of subsections and blocks, per pass (index:
+  // airportPass), and the models.
+  std::array<SpanSet, 2> DecodedData;
+  SpanSet DecodedModels;
 
   // Damage already reported (what, file offset), so each is reported once.
   std::set<std::pair<std::string, size_t>> ReportedDamage;

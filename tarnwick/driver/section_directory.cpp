@@ -1,6 +1,7 @@
 #include "tarnwick/driver/section_directory.h"
 
 #include <memory>
+#include <optional>
 
 #include "tarnwick/airports/airport_section.h"
 #include "tarnwick/airports/airport_summary_section.h"
@@ -152,15 +153,20 @@ void ProcessSubsections(RunState& run, SectionHandler& handler) {
   }
   handler.subsectionTable = *table;
 
+  // Data that an entry of this pass decoded before are not decoded again.
+  size_t pass = handler.airportPass ? 1 : 0;
+  SpanSet& decoded = run.DecodedData[pass];
+
   // Two-level form: the blocks follow the subsection table directly.
   ByteView blocks = file.tail(size_t{tableOffset} + size_t{count} * kSubsectionEntrySize);
+  std::optional<VisitedIndices> visited;  // the blocks handed on, by index
 
   for (uint32_t i = 0; i < count; ++i) {
     ByteView entry = *table->sub(size_t{i} * kSubsectionEntrySize, kSubsectionEntrySize);
     if (!twoLevel) {
       uint32_t offset = entry.u32(SubsectionEntry::kDataOffset);
       uint32_t size = entry.u32(SubsectionEntry::kDataSize);
-      if (!file.has(offset, size)) {
+      if (!file.has(offset, size) || !decoded.Claim(offset, size)) {
         ReportDamage(run, "subsection", entry.fileOffset());
         continue;
       }
@@ -170,21 +176,25 @@ void ProcessSubsections(RunState& run, SectionHandler& handler) {
     }
     uint32_t blockCount = entry.u32(SubsectionEntry::kRecordCount);
     uint32_t first = entry.u32(SubsectionEntry::kDataOffset);
-    auto list = blocks.sub(size_t{first} * kSubsectionBlockSize, size_t{blockCount} * kSubsectionBlockSize);
-    if (!list) {
+    if (!blocks.has(size_t{first} * kSubsectionBlockSize, size_t{blockCount} * kSubsectionBlockSize)) {
       ReportDamage(run, "subsection block list", entry.fileOffset());
       continue;
     }
-    for (uint32_t k = 0; k < blockCount; ++k) {
-      ByteView block = *list->sub(size_t{k} * kSubsectionBlockSize, kSubsectionBlockSize);
+    // A block listed under several entries (an airspace over several cells)
+    // is handed on once; its data once in the pass, whichever entry lists it.
+    if (!visited) visited.emplace(blocks.size() / kSubsectionBlockSize);
+    visited->VisitRun(first, blockCount, [&](size_t index) {
+      ByteView block = *blocks.sub(index * kSubsectionBlockSize, kSubsectionBlockSize);
       uint32_t offset = block.u32(SubsectionBlock::kOffset);
       uint32_t size = block.u32(SubsectionBlock::kSize);
-      if (!file.has(offset, size)) {
+      SpanSet::Result claim = file.has(offset, size) ? decoded.Take(offset, size) : SpanSet::Result::kOverlap;
+      if (claim == SpanSet::Result::kSame) return;
+      if (claim == SpanSet::Result::kOverlap) {
         ReportDamage(run, "subsection block", block.fileOffset());
-        continue;
+        return;
       }
       handler.DisassembleSubsection(0, 0, offset, size);
-    }
+    });
   }
 }
 

@@ -86,7 +86,10 @@ class SectionHandler {
 void ScanSections(RunState& run);
 // Runs the handlers in their fixed order.
 void RunHandlers(RunState& run);
-// Calls handler.DisassembleSubsection once per subsection (or block).
+// Calls handler.DisassembleSubsection once per subsection (or block). One
+// whose data lie outside the file, or share bytes with data that this pass
+// has decoded before (of any section), is reported and skipped; so is a block
+// list that shares entries with one walked before.
 void ProcessSubsections(RunState& run, SectionHandler& handler);
 
 }  // namespace tarnwick

@@ -9,6 +9,7 @@
 #include "tarnwick/driver/run_state.h"
 #include "tarnwick/driver/xml_out.h"
 #include "tarnwick/driver/xml_text.h"
+#include "tarnwick/navaids/navaid_delete.h"
 
 namespace tarnwick {
 
@@ -42,6 +43,7 @@ void NdbSection::DisassembleSubsection(uint32_t, uint32_t count, uint32_t offset
   uint32_t counter = 0;
   WalkRecords(run, SubsectionData(offset, size), "NDB record", [&](const ByteView& record) {
     if (++counter > count) ShowAlert(run, "Warning: more records in NDB section than expected");
+    if (TakeNavaidDeleteRecord(run, SectionType(), record, airportPass)) return true;
     if (record.u16(RecordHeader::kId) != R::kId) {
       ShowAlert(run, "Error: ilegal record in NDB section at %16zX", record.fileOffset());
       return false;

@@ -8,6 +8,7 @@
 #include "tarnwick/driver/run_state.h"
 #include "tarnwick/driver/xml_out.h"
 #include "tarnwick/driver/xml_text.h"
+#include "tarnwick/navaids/navaid_delete.h"
 
 namespace tarnwick {
 
@@ -45,6 +46,7 @@ void VorIlsSection::DisassembleSubsection(uint32_t, uint32_t count, uint32_t off
   uint32_t counter = 0;
   WalkRecords(run, SubsectionData(offset, size), "VOR/ILS record", [&](const ByteView& record) {
     if (++counter > count) ShowAlert(run, "Warning: more records in Navaid section than expected");
+    if (TakeNavaidDeleteRecord(run, SectionType(), record, airportPass)) return true;
     if (record.u16(RecordHeader::kId) != R::kId) {
       ShowAlert(run, "Error: ilegal record in navaid section at %16zX", record.fileOffset());
       return false;

@@ -10,6 +10,7 @@
 #include "tarnwick/driver/run_state.h"
 #include "tarnwick/driver/xml_out.h"
 #include "tarnwick/driver/xml_text.h"
+#include "tarnwick/navaids/navaid_delete.h"
 
 namespace tarnwick {
 
@@ -112,6 +113,7 @@ void WriteWaypoint(RunState& run, const ByteView& record, bool inAirport) {
 
 void WaypointSection::DisassembleSubsection(uint32_t, uint32_t, uint32_t offset, uint32_t size) {
   WalkRecords(run, SubsectionData(offset, size), "waypoint record", [&](const ByteView& record) {
+    if (TakeNavaidDeleteRecord(run, SectionType(), record, airportPass)) return true;
     // A record too small for its fixed part ends the walk like a bad size.
     if (record.size() < WaypointRecord::kFixedSize) {
       ReportDamage(run, "waypoint record", record.fileOffset());

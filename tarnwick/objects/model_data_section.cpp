@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <sys/stat.h>
 
 #include "tarnwick/codecs/codecs.h"
 #include "tarnwick/driver/messages.h"
@@ -84,6 +86,11 @@ bool ModelDataSection::ExtractModel(const ByteView& data, const ByteView& entry)
     ReportDamage(run, "model", data.fileOffset() + modelOffset);
     return false;
   }
+  // A model that shares bytes with one written before is not written again.
+  if (!run.DecodedModels.Claim(model->fileOffset(), model->size())) {
+    ReportDamage(run, "model", model->fileOffset());
+    return true;
+  }
 
   // Every number is tried once per run, so no MDL file replaces another.
   std::string fileName = ModelFileName(modelFileBase, run.NextModelNumber++);
@@ -120,8 +127,12 @@ bool ModelDataSection::ExtractModel(const ByteView& data, const ByteView& entry)
   }
   std::string_view modelName = model->cstr(third + kChunkHeadSize);
 
+  struct stat info {};
+  bool regular = fstat(fileno(modelFile), &info) == 0 && S_ISREG(info.st_mode);
   bool written = std::fwrite(model->data(), 1, model->size(), modelFile) == model->size();
   if (!CloseModelFile() || !written) {
+    // A file cut short is not left behind under the model's name.
+    if (regular) std::remove(fileName.c_str());
     std::fprintf(run.Stderr, "Error: unable to write output file %s\n", fileName.c_str());
     std::fflush(run.Stderr);
     return false;

@@ -13,6 +13,7 @@
 #include "tarnwick/driver/run_state.h"
 #include "tarnwick/driver/xml_text.h"
 #include "tarnwick/objects/generic_building.h"
+#include "tarnwick/objects/msfs_objects.h"
 #include "tarnwick/objects/object_kinds.h"
 
 namespace tarnwick {
@@ -224,6 +225,8 @@ class ObjectWalk {
       case kWindsockId: WriteWindsock(run_, record); break;
       case kEffectId: WriteEffect(run_, record); break;
       case kTriggerId: WriteTrigger(run_, record); break;
+      case kMsfsWindsockId: WriteMsfsWindsock(run_, record); break;
+      case kSimObjectId: WriteSimObject(run_, record); break;
       default:
         if (IsFs9FormatId(header.Id)) WriteMessage(run_, 21);
         break;

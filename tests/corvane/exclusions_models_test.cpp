@@ -201,8 +201,8 @@ TEST(Models, AFileThatCannotBeCreatedIsReportedAndTheRunGoesOn) {
   EXPECT_EQ(r.result.out, objects_test::ConsoleWith(r, "Writing model " + kNamedKey + ".mdl...\nCan't open " +
                                                           dir.file(kNamedKey + ".mdl") + kDirectoryInTheWay +
                                                           "Writing model " + kUnnamedKey + ".mdl...\n"));
-  // The element is written anyway.
-  EXPECT_EQ(r.result.xml, WholeXml(ModelElement(kNamedKey, kNamedKey) + ModelElement(kUnnamedKey, kUnnamedKey)));
+  // The XML names no model file that was not written.
+  EXPECT_EQ(r.result.xml, WholeXml(ModelElement(kUnnamedKey, kUnnamedKey)));
   EXPECT_EQ(fixture::ReadFile(dir.file(kUnnamedKey + ".mdl")), std::string(second.begin(), second.end()));
 }
 

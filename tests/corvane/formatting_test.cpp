@@ -227,6 +227,20 @@ TEST(WriteQuoted, EscapesAllButSpacesLettersDigitsAndSlash) {
   }
 }
 
+// Taxi names, airline codes, sign labels and route names: the file has no
+// encoding declaration, so a byte above 0x7F written as it is would make it
+// unreadable as UTF-8.
+TEST(EscapeAttribute, MarkupAndHighBytesBecomeReferences) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"Dulles Int'l A-1", "Dulles Int'l A-1"},
+      {"A&M <\"x\">", "A&amp;M &lt;&quot;x&quot;&gt;"},
+      {"Caf\xE9", "Caf&#xE9;"},
+      {"\x80\xFF", "&#x80;&#xFF;"},
+      {"", ""},
+  };
+  for (const auto& [text, expected] : cases) EXPECT_EQ(corvane::EscapeAttribute(text), expected) << text;
+}
+
 TEST(VerboseComments, OffsetCommentAndHexDump) {
   EXPECT_EQ(Written([](corvane::RunState& run) { corvane::WriteOffsetComment(run, "Airport", 0x1234); }),
             "\r\n\t<!-- Airport, offset 0x00001234 (4660) -->\r\n");

@@ -516,8 +516,9 @@ TEST(Waypoints, WithAndWithoutRoutes) {
                              expected.substr(expected.find(" />\n\n") + 5)));
 }
 
+// Type 5 is the compiler's OFF_ROUTE (every compiler schema spells it so).
 TEST(Waypoints, TypeWords) {
-  const char* const words[] = {" ", "NAMED", "UNNAMED", "VOR", "NDB", "OFFROUTE", "IAF", "FAF", ""};
+  const char* const words[] = {" ", "NAMED", "UNNAMED", "VOR", "NDB", "OFF_ROUTE", "IAF", "FAF", ""};
   for (uint8_t t = 0; t < 9; ++t) {
     SCOPED_TRACE(static_cast<int>(t));
     fixture::Fs9Waypoint w = Waypoint({});

@@ -329,7 +329,8 @@ TEST(RunwayEnds, IlsOfEachEndFromTheGatheredList) {
       // In the order of the gathered list, not of the ends.
       {"both found", izh, izs, {"-t"}, ils32 + ils14},
       {"primary not found", fixture::Fs9IdentNumber("IXX"), 0, {"-t"}, ""},
-      {"one ILS for both ends", izh, izh, {"-t"}, ils14 + ils14},
+      // An ILS is written once, for the first end that names it.
+      {"one ILS for both ends", izh, izh, {"-t"}, ils14},
       {"no ILS idents", 0, 0, {"-t"}, ""},
   };
   for (const Case& c : cases) {

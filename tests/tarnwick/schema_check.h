@@ -10,9 +10,6 @@
 
 namespace fixture {
 
-// The compiler schema of the real corpus.
-inline std::string CompilerSchema() { return RealCorpusFile("ColinM9991_BglReader_bglcomp.xsd"); }
-
 inline bool XmllintPresent() { return std::system("command -v xmllint >/dev/null 2>&1") == 0; }
 
 // The reason to skip a schema check on this machine, or the empty text.
@@ -22,16 +19,22 @@ inline std::string SchemaCheckUnavailable() {
   return {};
 }
 
-// True when `xmllint --schema` accepts the text; `report` receives its messages.
-inline bool XmlMatchesCompilerSchema(const std::string& xml, std::string* report = nullptr) {
+// True when `xmllint --schema` accepts the text against the schema file of
+// the real corpus named `schema`; `report` receives its messages.
+inline bool XmlMatchesSchema(const std::string& xml, const std::string& schema, std::string* report = nullptr) {
   TempDir dir;
   std::string in = dir.file("check.xml");
   std::string log = dir.file("xmllint.log");
   WriteFile(in, Bytes(xml.begin(), xml.end()));
-  std::string command = "xmllint --noout --schema '" + CompilerSchema() + "' '" + in + "' 2> '" + log + "'";
+  std::string command = "xmllint --noout --schema '" + RealCorpusFile(schema) + "' '" + in + "' 2> '" + log + "'";
   int status = std::system(command.c_str());
   if (report) *report = ReadFile(log);
   return status == 0;
+}
+
+// The same with the compiler's schema.
+inline bool XmlMatchesCompilerSchema(const std::string& xml, std::string* report = nullptr) {
+  return XmlMatchesSchema(xml, "ColinM9991_BglReader_bglcomp.xsd", report);
 }
 
 }  // namespace fixture

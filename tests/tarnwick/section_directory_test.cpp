@@ -195,7 +195,8 @@ TEST(ProcessSubsections, TwoLevelFormCallsPerBlockWithZeroIdAndCount) {
   EXPECT_EQ(Process(bytes).calls,
             (std::vector<Call>{{0, 0, off[0], 8}, {0, 0, off[1], 12}, {0, 0, off[2], 4}, {0, 0, off[3], 6}}));
 
-  // Geopol uses the same form; an entry may point at blocks of another entry.
+  // Geopol uses the same form; an entry may point at blocks of another entry,
+  // which are handed on once.
   FsxBuilder geopol;
   auto& g = geopol.AddTwoLevelSection(0x23);
   FsxBuilder::AddBlocks(g, {Bytes(8, 1), Bytes(9, 1)});
@@ -205,7 +206,7 @@ TEST(ProcessSubsections, TwoLevelFormCallsPerBlockWithZeroIdAndCount) {
   fixture::Put32(gbytes, second + 4, 1);  // one block ...
   fixture::Put32(gbytes, second + 8, 1);  // ... starting at block 1
   auto& goff = geopol.dataOffsets[0];
-  EXPECT_EQ(Process(gbytes).calls, (std::vector<Call>{{0, 0, goff[0], 8}, {0, 0, goff[1], 9}, {0, 0, goff[1], 9}}));
+  EXPECT_EQ(Process(gbytes).calls, (std::vector<Call>{{0, 0, goff[0], 8}, {0, 0, goff[1], 9}}));
 }
 
 // Damaged tables: each is reported once with its offset and skipped; the

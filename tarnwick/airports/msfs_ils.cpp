@@ -1,0 +1,111 @@
+#include "tarnwick/airports/msfs_ils.h"
+
+#include <string>
+
+#include "tarnwick/airports/msfs_values.h"
+#include "tarnwick/codecs/codecs.h"
+#include "tarnwick/driver/messages.h"
+#include "tarnwick/driver/record_walk.h"
+#include "tarnwick/driver/run_state.h"
+#include "tarnwick/driver/xml_out.h"
+#include "tarnwick/navaids/vor_ils_section.h"
+
+namespace tarnwick {
+
+using R = VorIlsRecord;
+
+void WriteMsfsIls(RunState& run, const IlsEntry& entry, std::string_view indent, const char* end) {
+  const ByteView& record = entry.Record;
+  std::string name;
+  ByteView glideSlope, dme;  // empty: none
+  WalkRecords(run, record.tail(R::kIlsSubrecords), "ILS subrecord", [&](const ByteView& sub) {
+    switch (sub.u16(RecordHeader::kId)) {
+      case R::kGlideSlopeId:
+        if (sub.size() < R::kGlideSlopeSize) {
+          ReportDamage(run, "glide slope subrecord", sub.fileOffset());
+          return false;
+        }
+        glideSlope = sub;
+        return true;
+      case R::kDmeId:
+        if (sub.size() < R::kDmeSize) {
+          ReportDamage(run, "DME subrecord", sub.fileOffset());
+          return false;
+        }
+        dme = sub;
+        return true;
+      case R::kNameId:
+        name = DecodeName(sub);
+        return true;
+      default:
+        return true;  // other subrecords of an ILS are not written
+    }
+  });
+
+  XmlFile& out = run.XmlOut;
+  MsfsElement ils(indent, "Ils");
+  ils.Attribute("ident", entry.Ident)
+      .Latitude("lat", record.u32(R::kLatitude))
+      .Longitude("lon", record.u32(R::kLongitude))
+      .Millimetres("alt", record.i32(R::kAltitude))
+      .F32("heading", record.f32(R::kIlsHeading))
+      .Attribute("frequency", FormatMegahertz(record.u32(R::kFrequency)));
+  if (end) ils.Attribute("end", end);
+  ils.F32("range", record.f32(R::kRange))
+      .F32("magvar", record.f32(R::kMagvar))
+      .F32("width", record.f32(R::kIlsWidth))
+      .Text("name", name)
+      .Flag("backCourse", record.u8(R::kFlags) & R::kFlagBackCourse);
+  if (glideSlope.empty() && dme.empty()) {
+    ils.WriteEmpty(out, end == nullptr);
+    return;
+  }
+  ils.WriteOpen(out);
+  std::string inner = std::string(indent) + "  ";
+  if (!glideSlope.empty()) {
+    MsfsElement e(inner, "GlideSlope");
+    e.Latitude("lat", glideSlope.u32(R::kSubLatitude))
+        .Longitude("lon", glideSlope.u32(R::kSubLongitude))
+        .Millimetres("alt", glideSlope.i32(R::kSubAltitude))
+        .F32("pitch", glideSlope.f32(R::kSubPitch))
+        .F32("range", glideSlope.f32(R::kSubRange));
+    e.WriteEmpty(out);
+  }
+  if (!dme.empty()) {
+    MsfsElement e(inner, "Dme");
+    e.Latitude("lat", dme.u32(R::kSubLatitude))
+        .Longitude("lon", dme.u32(R::kSubLongitude))
+        .Millimetres("alt", dme.i32(R::kSubAltitude))
+        .F32("range", dme.f32(R::kSubRange));
+    e.WriteEmpty(out);
+  }
+  // An airport's own children are followed by a blank line.
+  WriteText(out, std::string(indent) + (end == nullptr ? "</Ils>\n\n" : "</Ils>\n"));
+}
+
+void WriteMsfsRunwayIls(RunState& run, std::string_view airportIdent, uint32_t ilsCode, bool primary) {
+  std::string ident = DecodeIdentUnshifted(ilsCode);
+  if (run.IlsEntries.empty()) return;
+  auto entry = TakeFirst(run.IlsEntries, [&](const IlsEntry& e) {
+    return e.Ident == ident && e.AirportIdent == airportIdent;
+  });
+  if (!entry) {
+    std::string airport(airportIdent);
+    ShowAlert(run, "ILS %s of airport %s not found", ident.c_str(), airport.c_str());
+    return;
+  }
+  WriteMsfsIls(run, *entry, "    ", primary ? "PRIMARY" : "SECONDARY");
+}
+
+void WriteMsfsAirportIls(RunState& run, std::string_view airportIdent) {
+  for (auto it = run.IlsEntries.begin(); it != run.IlsEntries.end();) {
+    if ((*it)->AirportIdent == airportIdent) {
+      WriteMsfsIls(run, **it, "  ", nullptr);
+      it = run.IlsEntries.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,116 @@
+// Write failures: an XML file that the disk cannot take whole is removed and
+// reported, and a console that cannot be written fails the run and says so
+// on standard error. The full disk is a file size limit set in a child
+// process, or /dev/full. (Model files: model_names_test.cpp.)
+// Child processes, file locks and file size limits: POSIX hosts only.
+#ifndef _WIN32
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "corvane/driver/program.h"
+#include "corvane/driver/run_state.h"
+#include "tests/support/corvane_runner.h"
+#include "tests/support/fs9_builder.h"
+#include "tests/support/fs9_object_records.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/xml_check.h"
+
+namespace {
+
+using fixture::Bytes;
+using fixture::TempDir;
+
+Bytes ExclusionFile(size_t n) {
+  fixture::Fs9Builder b;
+  fixture::ByteBuilder records;
+  for (size_t i = 0; i < n; ++i) records.raw(fixture::Fs9Exclusion(0x07F0, 0, 1000, 1000, 0));
+  fixture::Fs9Builder::AddBand(b.AddGroup(0x2E), 0, static_cast<uint32_t>(n), records.bytes());
+  return b.Build();
+}
+
+TEST(WriteFailures, XmlCutShortIsRemoved) {
+  TempDir dir;
+  std::string in = dir.file("in.bgl"), out = dir.file("out.xml");
+  fixture::WriteFile(in, ExclusionFile(3000));
+  fixture::WriteFile(dir.file("objfile.txt"), Bytes{';'});
+  std::fflush(nullptr);
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit {64 * 1024, 64 * 1024};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    auto r = fixture::RunCorvaneArgs({dir.file("corvane"), in, out});
+    std::string text = r.out;
+    fixture::WriteFile(dir.file("console.txt"), Bytes(text.begin(), text.end()));
+    ::_exit(r.exitCode);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  EXPECT_EQ(fixture::ReadFile(dir.file("console.txt")),
+            "Corvane version 1.7 / WIN32\nAnalyzing " + in + "...\nCan't write " + out +
+                "\n(File too large)\nError code: 27\n");
+  EXPECT_FALSE(fixture::FileExists(out));
+}
+
+TEST(WriteFailures, ConsoleOnAFullDiskFailsTheRun) {
+  if (!fixture::FileExists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  TempDir dir;
+  std::string in = dir.file("in.bgl"), out = dir.file("out.xml");
+  fixture::WriteFile(in, ExclusionFile(2));
+  fixture::WriteFile(dir.file("objfile.txt"), Bytes{';'});
+  setenv("SOURCE_DATE_EPOCH", fixture::kCorvaneTestEpoch, 1);
+  FILE* full = std::fopen("/dev/full", "w");
+  ASSERT_NE(full, nullptr);
+  fixture::ConsoleCapture err;
+  int code;
+  {
+    corvane::RunState run;
+    run.Stdout = full;
+    run.Stderr = err.stream();
+    run.LockDirectory = fixture::CorvaneLockDirectory();
+    code = corvane::RunCorvane(run, {dir.file("corvane"), in, out});
+  }
+  std::fclose(full);
+  EXPECT_EQ(code, 2);
+  EXPECT_EQ(err.Take(), "Can't write standard output\n");
+  // The XML itself is whole.
+  std::string xml = fixture::ReadFile(out);
+  EXPECT_NE(xml.find("<ExclusionRectangle"), std::string::npos);
+  EXPECT_TRUE(fixture::XmlIsWellFormed(xml));
+}
+
+TEST(WriteFailures, FailedRunWithAFullConsoleKeepsItsOwnCode) {
+  if (!fixture::FileExists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  TempDir dir;
+  fixture::WriteFile(dir.file("empty.bgl"), {});
+  FILE* full = std::fopen("/dev/full", "w");
+  ASSERT_NE(full, nullptr);
+  fixture::ConsoleCapture err;
+  int code;
+  {
+    corvane::RunState run;
+    run.Stdout = full;
+    run.Stderr = err.stream();
+    run.LockDirectory = fixture::CorvaneLockDirectory();
+    code = corvane::RunCorvane(run, {dir.file("corvane"), dir.file("empty.bgl")});
+  }
+  std::fclose(full);
+  EXPECT_EQ(code, 5);  // the code of the empty input
+  EXPECT_EQ(err.Take(), "Can't write standard output\n");
+}
+
+}  // namespace
+
+#endif  // _WIN32
