@@ -12,6 +12,7 @@ const std::vector<SampleKind>& TarnwickSampleKinds() {
   static const std::vector<SampleKind> kinds = {
       {"navaid_airport_pass", AddNavaidAirportPassSamples},
       {"aprons_fences", AddApronFenceSamples},
+      {"newer_airports", AddNewerAirportSamples},
       // The airports kind's KSEA carries these runways and approaches.
       {"runways_approaches", AddRunwayApproachSamples, false},
       {"message_only", AddMessageOnlySections},

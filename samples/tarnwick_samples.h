@@ -53,6 +53,9 @@ void AddRunwayApproachSamples(fixture::FsxBuilder& file);
 // KBFI with tower objects, aprons, edge lights, fences and jetways
 // (tarnwick_apron_samples.cpp).
 void AddApronFenceSamples(fixture::FsxBuilder& file);
+// LEAB and KTST as current editors and newer compilers write them, with the
+// airport summary of section 0xAA (tarnwick_newer_samples.cpp).
+void AddNewerAirportSamples(fixture::FsxBuilder& file);
 // Empty airport and name-list sections, so that the airport pass runs.
 void AddNavaidAirportPassSamples(fixture::FsxBuilder& file);
 

@@ -307,8 +307,8 @@ void WriteGenericBuilding(RunState& run, const char* elementName, const ByteView
 }
 
 const char* FormatObjectKey(const ByteView& identifier, char* buffer) {
-  std::snprintf(buffer, 33, "%.8x%.8x%.8x%.8x", identifier.u32(0), identifier.u32(4), identifier.u32(8),
-                identifier.u32(12));
+  FormatText(std::span<char>(buffer, 33), "%.8x%.8x%.8x%.8x", identifier.u32(0), identifier.u32(4),
+             identifier.u32(8), identifier.u32(12));
   return buffer;
 }
 

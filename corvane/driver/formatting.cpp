@@ -1,8 +1,6 @@
 #include "corvane/driver/formatting.h"
 
 #include <cmath>
-#include <cstdarg>
-#include <cstdio>
 #include <string>
 
 #include "corvane/driver/output.h"
@@ -26,14 +24,12 @@ const char* const kCompassWords[] = {"NORTH", "NORTHEAST", "EAST", "SOUTHEAST",
 constexpr char kIdentAlphabet[] = "  0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
-// snprintf into the caller's buffer; returns the buffer.
-const char* Print(std::span<char> buffer, const char* format, ...) __attribute__((format(printf, 2, 3)));
-const char* Print(std::span<char> buffer, const char* format, ...) {
+// Formats into the caller's buffer as snprintf does; returns the buffer.
+template <class... Args>
+[[gnu::always_inline]] inline const char* Print(std::span<char> buffer, FormatFor<Args...> format,
+                                                const Args&... args) {
   if (buffer.empty()) return "";
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(buffer.data(), buffer.size(), format, args);
-  va_end(args);
+  FormatText(buffer, format, args...);
   return buffer.data();
 }
 
@@ -80,7 +76,7 @@ const char* FormatCoordinate(const Settings& settings, double degrees, std::span
   double x = degrees < 0 ? -degrees : degrees;
   int d = static_cast<int>(x);
   double minutes = (x - d) * 60;
-  return Print(buffer, degrees < 0 ? "-%d %0.5lf" : "%d %0.5lf", d, minutes);
+  return Print(buffer, "%s%d %0.5lf", degrees < 0 ? "-" : "", d, minutes);
 }
 
 const char* FormatAltitude(const Settings& settings, int32_t millimetres, std::span<char> buffer) {

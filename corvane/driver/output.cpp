@@ -1,9 +1,12 @@
 #include "corvane/driver/output.h"
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "corvane/driver/platform.h"
 #include "corvane/driver/run_state.h"
@@ -12,12 +15,48 @@ namespace corvane {
 
 namespace {
 
-// Output is handed to the system in pieces of about this size.
-constexpr size_t kFlushSize = 1 << 20;
+// Output is handed to the system in pieces of this size (before CR LF).
+constexpr size_t kBufferSize = 256 << 10;
+// Room for the text with every byte a line feed, and for one block stored
+// past the end.
+constexpr size_t kExpandedSize = 2 * kBufferSize + 16;
+
+// Copies length bytes to `to` with a CR before every line feed; returns the
+// end of the copy.
+char* ExpandLineEnds(char* to, const char* from, size_t length) {
+#if defined(__SSE2__)
+  // Sixteen bytes at a time: a block is stored whole, then the part up to
+  // its first line feed is kept and a CR put before the line feed.
+  const __m128i lineFeed = _mm_set1_epi8('\n');
+  while (length >= 16) {
+    __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lineFeed)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), block);
+    if (mask == 0) {
+      to += 16;
+      from += 16;
+      length -= 16;
+      continue;
+    }
+    auto at = static_cast<size_t>(__builtin_ctz(mask));
+    to[at] = '\r';
+    to[at + 1] = '\n';
+    to += at + 2;
+    from += at + 1;
+    length -= at + 1;
+  }
+#endif
+  for (; length > 0; --length) {
+    char c = *from++;
+    if (c == '\n') *to++ = '\r';
+    *to++ = c;
+  }
+  return to;
+}
 
 void Flush(OutputStream& out) {
-  const char* p = out.buffer.data();
-  size_t left = out.buffer.size();
+  const char* p = out.expanded.get();
+  size_t left = out.failed ? 0 : static_cast<size_t>(ExpandLineEnds(out.expanded.get(), out.buffer.get(), out.used) - p);
   while (left > 0 && !out.failed) {
     long long n = WriteToFile(out.fd, p, left);
     if (n <= 0) {
@@ -28,7 +67,7 @@ void Flush(OutputStream& out) {
     p += n;
     left -= static_cast<size_t>(n);
   }
-  out.buffer.clear();
+  out.used = 0;
 }
 
 }  // namespace
@@ -38,9 +77,13 @@ bool OpenOutput(RunState& run, const std::string& name) {
   out.fd = CreateOutputFile(name);
   out.failed = false;
   out.error = 0;
-  out.buffer.clear();
+  out.used = 0;
   if (out.fd < 0) return false;
-  out.buffer.reserve(kFlushSize + 4096);
+  if (!out.buffer) {
+    out.buffer = std::make_unique<char[]>(kBufferSize);
+    out.expanded = std::make_unique<char[]>(kExpandedSize);
+    out.capacity = kBufferSize;
+  }
   return true;
 }
 
@@ -53,43 +96,17 @@ bool CloseOutput(RunState& run) {
     out.error = LastSystemError();
   }
   out.fd = -1;
-  std::string().swap(out.buffer);
+  out.buffer.reset();
+  out.expanded.reset();
+  out.capacity = 0;
   return !out.failed;
 }
 
-void WriteText(RunState& run, std::string_view text) {
-  OutputStream& out = run.Output;
-  if (out.fd < 0 || out.failed) return;
-  while (!text.empty()) {
-    const void* lf = std::memchr(text.data(), '\n', text.size());
-    if (!lf) {
-      out.buffer.append(text);
-      break;
-    }
-    size_t length = static_cast<size_t>(static_cast<const char*>(lf) - text.data());
-    out.buffer.append(text.data(), length);
-    out.buffer.append("\r\n", 2);
-    text.remove_prefix(length + 1);
-  }
-  if (out.buffer.size() >= kFlushSize) Flush(out);
-}
-
-void WriteFormatted(RunState& run, const char* format, ...) {
-  char line[512];
-  va_list args;
-  va_start(args, format);
-  va_list again;
-  va_copy(again, args);
-  int n = std::vsnprintf(line, sizeof line, format, args);
-  va_end(args);
-  if (n >= 0 && static_cast<size_t>(n) < sizeof line) {
-    WriteText(run, std::string_view(line, static_cast<size_t>(n)));
-  } else if (n > 0) {
-    std::string longer(static_cast<size_t>(n) + 1, '\0');
-    std::vsnprintf(longer.data(), longer.size(), format, again);
-    WriteText(run, std::string_view(longer.data(), static_cast<size_t>(n)));
-  }
-  va_end(again);
+void OutputSink::Refill(format_detail::Sink& sink) {
+  auto& self = static_cast<OutputSink&>(sink);
+  self.Finish();
+  Flush(self.out);
+  self.pos = self.out.buffer.get();
 }
 
 std::tm RunTime() {

@@ -6,9 +6,10 @@
 #include <string>
 #include <string_view>
 
-namespace corvane {
+#include "corvane/driver/run_state.h"
+#include "corvane/driver/template_format.h"
 
-struct RunState;
+namespace corvane {
 
 // Creates or truncates the output file. False when it cannot be created (no
 // message: the caller exits with 2).
@@ -17,10 +18,53 @@ bool OpenOutput(RunState& run, const std::string& name);
 // run.Output.error then holds the errno. Does nothing when it is not open.
 bool CloseOutput(RunState& run);
 
+// A sink that formats straight into the output buffer; Finish hands the
+// bytes back to the stream.
+struct OutputSink : format_detail::Sink {
+  explicit OutputSink(OutputStream& out) : out(out) {
+    pos = out.buffer.get() + out.used;
+    end = out.buffer.get() + out.capacity;
+    refill = &Refill;
+  }
+  OutputSink(const OutputSink&) = delete;
+  OutputSink& operator=(const OutputSink&) = delete;
+  void Finish() { out.used = static_cast<size_t>(pos - out.buffer.get()); }
+  static void Refill(format_detail::Sink& sink);
+  OutputStream& out;
+};
+
+// False once the output is closed or a write failed: output is dropped.
+inline bool OutputAccepting(const OutputStream& out) { return out.fd >= 0 && !out.failed; }
+
 // Writes a fixed text; each line feed becomes CR LF.
-void WriteText(RunState& run, std::string_view text);
-// Formats (C locale) and writes the result like WriteText.
-void WriteFormatted(RunState& run, const char* format, ...) __attribute__((format(printf, 2, 3)));
+inline void WriteText(RunState& run, std::string_view text) {
+  if (!OutputAccepting(run.Output)) return;
+  OutputSink sink(run.Output);
+  format_detail::PutText(sink, text.data(), text.size());
+  sink.Finish();
+}
+
+// Formats the template (printf conversions, C locale; see
+// template_format.h) and writes the result like WriteText.
+template <class... Args>
+[[gnu::always_inline]] inline void WriteFormatted(RunState& run, FormatFor<Args...> format, const Args&... args) {
+  if (!OutputAccepting(run.Output)) return;
+  OutputSink sink(run.Output);
+  FormatInto(sink, format, args...);
+  sink.Finish();
+}
+
+// A template chosen at run time (cond ? "one %d" : "other %d") is read when
+// it is written; one whose conversions do not fit its arguments is written as
+// it stands.
+template <class F, class... Args>
+  requires format_detail::RuntimeTemplate<F>
+void WriteFormatted(RunState& run, F&& format, const Args&... args) {
+  if (!OutputAccepting(run.Output)) return;
+  OutputSink sink(run.Output);
+  format_detail::PutRuntime(sink, format, args...);
+  sink.Finish();
+}
 
 // The moment the header names: SOURCE_DATE_EPOCH in UTC when that variable
 // holds a number of seconds, else the local time now.

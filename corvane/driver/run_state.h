@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -33,14 +34,18 @@ struct FileMapping {
   size_t size = 0;                // file size in bytes
 };
 
-// The XML output file. Text goes through WriteText/WriteFormatted, which turn
-// each line feed into CR LF and gather the bytes in a large buffer; the first
-// failed write is remembered (with its errno) and later output is dropped.
+// The XML output file. Text goes through WriteText/WriteFormatted, which
+// gather the bytes in a large buffer as written; each line feed becomes CR LF
+// when a full buffer is handed to the system. The first failed write is
+// remembered (with its errno) and later output is dropped.
 struct OutputStream {
   int fd = -1;
   bool failed = false;
-  int error = 0;       // errno of the first failed write or close
-  std::string buffer;  // bytes not yet handed to the system
+  int error = 0;                      // errno of the first failed write or close
+  std::unique_ptr<char[]> buffer;     // bytes not yet handed to the system, `capacity` of them
+  std::unique_ptr<char[]> expanded;   // the same with CR LF line ends
+  size_t capacity = 0;
+  size_t used = 0;
 };
 
 // One entry of the airport name index, as read from the name list.

@@ -5,6 +5,7 @@
 #include "tarnwick/airports/aprons_fences.h"
 #include "tarnwick/airports/fuel_tables.h"
 #include "tarnwick/airports/msfs_airport.h"
+#include "tarnwick/airports/newer_airport.h"
 #include "tarnwick/airports/runways.h"
 #include "tarnwick/airports/starts_helipads.h"
 #include "tarnwick/airports/taxiway_network.h"
@@ -29,6 +30,9 @@ using R = AirportRecord;
 constexpr uint32_t kFuelFieldsMask = 0x03FFFFFF;
 
 constexpr double kTrafficScalarStep = 0.00392156862745098;  // 1/255
+
+// A helipad subrecord shorter than this is damaged and takes no scenery object.
+constexpr size_t kHelipadLength = 0x24;
 
 // The Services element of an availability word: one Fuel element per field
 // that is not 0, in the order of FuelTypeNames.
@@ -68,7 +72,8 @@ void AirportSection::DisassembleSubsection(uint32_t id, uint32_t, uint32_t offse
       ReportDamage(run, "airport record", fileOffset);
       return;
     }
-    if (data.u16(off + RecordHeader::kId) == MsfsAirportRecord::kId) {
+    uint16_t recordId = data.u16(off + RecordHeader::kId);
+    if (recordId == MsfsAirportRecord::kId) {
       auto record = RecordAt(data, off);
       if (!record || record->size() < MsfsAirportRecord::kSubrecords) {
         ReportDamage(run, "airport record", fileOffset);
@@ -78,13 +83,14 @@ void AirportSection::DisassembleSubsection(uint32_t id, uint32_t, uint32_t offse
       off += record->size();
       continue;
     }
-    if (data.u16(off + RecordHeader::kId) != R::kId) {
-      // An FS9 airport (or a newer simulator's): nothing more of this subsection.
+    if (recordId != R::kId && recordId != NewerAirportRecord::kId) {
+      // An FS9 airport (or one of a simulator not known yet): nothing more of this subsection.
       WriteMessage(run, 22);
       return;
     }
     auto record = RecordAt(data, off);
-    if (!record || record->size() < R::kSubrecords) {
+    size_t head = recordId == NewerAirportRecord::kId ? NewerAirportRecord::kSubrecords : R::kSubrecords;
+    if (!record || record->size() < head) {
       ReportDamage(run, "airport record", fileOffset);
       return;
     }
@@ -104,12 +110,15 @@ bool AirportSection::WriteAirport(const ByteView& record) {
   taxiwayPointsSeen_ = false;
   apronsOpen = false;
   taxiwayArea = TaxiwayArea();
+  newerRecord = record.u16(RecordHeader::kId) == NewerAirportRecord::kId;
 
+  if (newerRecord) WriteNewerAirportHeadBytes(run, record);
   WriteHead(record);
 
   // The airport's name subrecord may stand first; tower objects after it
   // still belong to the tower.
-  size_t pos = R::kSubrecords;
+  size_t pos = newerRecord ? NewerAirportRecord::kSubrecords : R::kSubrecords;
+  GatherHelipadObjects(record, pos);
   if (record.has(pos, kRecordHeaderSize) && record.u16(pos + RecordHeader::kId) == kAirportNameId) {
     if (auto name = RecordAt(record, pos)) {
       pos += name->size();
@@ -189,18 +198,29 @@ void AirportSection::WriteSubrecords(const ByteView& record, size_t pos) {
 void AirportSection::Dispatch(const ByteView& subrecord) {
   uint16_t id = subrecord.u16(RecordHeader::kId);
   // An Aprons element holds aprons and their vertex lists only.
-  if (apronsOpen && id != kApronId && id != kApronVerticesId) CloseAprons();
+  bool apronPart = id == kApronId || id == kApronVerticesId || id == kEditorApronId || id == kNewerApronVerticesId ||
+                   id == kNewerApronId;
+  if (apronsOpen && !apronPart) CloseAprons();
   switch (id) {
     case kRunwayId: WriteRunway(*this, subrecord); break;
+    case kNewerRunwayId: WriteNewerRunway(*this, subrecord); break;
     case kStartId: WriteStart(run, subrecord); break;
-    case kComId: WriteCom(run, subrecord); break;
+    case kComId:
+      if (newerRecord)
+        WriteNewerCom(run, subrecord);
+      else
+        WriteCom(run, subrecord);
+      break;
     case kAirportNameId: break;  // the name comes from the name list
     case kTaxiwayPointsId:
+    case kNewerTaxiwayPointsId:
       taxiwayPointsSeen_ = true;
       WriteTaxiwayPoints(*this, subrecord);
       break;
     case kUnused1BId: break;
     case kTaxiwayPathsId:
+    case kEditorTaxiwayPathsId:
+    case kNewerTaxiwayPathsId:
       // Written after the next taxi names, which the paths refer to.
       pendingTaxiwayPaths.push_back(subrecord);
       break;
@@ -209,22 +229,63 @@ void AirportSection::Dispatch(const ByteView& subrecord) {
       WritePendingTaxiwayPaths();
       break;
     case kApproachId: WriteApproach(run, subrecord); break;
-    case kHelipadId: WriteHelipad(run, subrecord); break;
-    case kApronId: WriteApron(*this, subrecord); break;
+    case kNewerApproachId: WriteNewerApproach(run, subrecord); break;
+    case kHelipadId: WriteHelipadWithObject(subrecord); break;
+    case kHelipadObjectId: PassHelipadObject(subrecord); break;
+    case kApronId:
+    case kEditorApronId:
+    case kNewerApronId: WriteApron(*this, subrecord); break;
     case kApronEdgeLightsId: WriteApronEdgeLights(run, subrecord); break;
     case kDeleteAirportId: WriteDeleteAirport(run, subrecord); break;
-    case kApronVerticesId: WriteApronVertices(*this, subrecord); break;
+    case kApronVerticesId:
+    case kNewerApronVerticesId: WriteApronVertices(*this, subrecord); break;
     case kBlastFenceId: WriteBlastFence(run, subrecord); break;
     case kBoundaryFenceId: WriteBoundaryFence(run, subrecord); break;
     case kJetwayId: WriteJetway(run, subrecord); break;
     case kUnused3BId: break;
-    case kTaxiwayParkingId: WriteTaxiwayParking(run, subrecord); break;
-    default:
-      WriteFormatted(run.XmlOut, "<!-- unknown type of subrecord in airport, Id = %X, Offset = %zX, size = %X -->\n",
-                     static_cast<unsigned>(id), subrecord.fileOffset(),
-                     static_cast<unsigned>(subrecord.size()));
-      break;
+    case kTaxiwayParkingId:
+    case kNewerTaxiwayParkingId: WriteTaxiwayParking(run, subrecord); break;
+    default: WriteUnknownSubrecord(subrecord); break;
   }
+}
+
+void AirportSection::WriteUnknownSubrecord(const ByteView& subrecord) {
+  WriteFormatted(run.XmlOut, "<!-- unknown type of subrecord in airport, Id = %X, Offset = %zX, size = %X -->\n",
+                 static_cast<unsigned>(subrecord.u16(RecordHeader::kId)), subrecord.fileOffset(),
+                 static_cast<unsigned>(subrecord.size()));
+}
+
+void AirportSection::GatherHelipadObjects(const ByteView& record, size_t pos) {
+  helipadObjects.clear();
+  helipadObjectsTaken = 0;
+  size_t helipads = 0;
+  // The walk stops where the subrecord walk will stop; it reports nothing.
+  while (pos < record.size()) {
+    auto subrecord = RecordAt(record, pos);
+    if (!subrecord) break;
+    uint16_t id = subrecord->u16(RecordHeader::kId);
+    if (id == kHelipadId && subrecord->size() >= kHelipadLength) ++helipads;
+    if (id == kHelipadObjectId && HelipadLibraryObject(*subrecord)) helipadObjects.push_back(*subrecord);
+    pos += subrecord->size();
+  }
+  if (helipadObjects.size() > helipads) helipadObjects.resize(helipads);
+}
+
+void AirportSection::WriteHelipadWithObject(const ByteView& subrecord) {
+  if (newerRecord) WriteNewerHelipadBytes(run, subrecord);
+  if (subrecord.size() >= kHelipadLength && helipadObjectsTaken < helipadObjects.size()) {
+    ByteView object = *HelipadLibraryObject(helipadObjects[helipadObjectsTaken++]);
+    WriteHelipad(run, subrecord, &object);
+  } else {
+    WriteHelipad(run, subrecord);
+  }
+}
+
+void AirportSection::PassHelipadObject(const ByteView& subrecord) {
+  for (const ByteView& taken : helipadObjects) {
+    if (taken.fileOffset() == subrecord.fileOffset()) return;
+  }
+  WriteUnknownSubrecord(subrecord);
 }
 
 void AirportSection::WritePendingTaxiwayPaths() {

@@ -103,6 +103,13 @@ class AirportSection : public SectionHandler {
   ByteView lastApronVertices;
   // Set when a Tower head is written, cleared after each tower object.
   bool towerWritten = false;
+  // The current airport record is an 0x00AB record of a newer compiler.
+  bool newerRecord = false;
+  // The helipad scenery objects (0x00B5) of the current airport, in file
+  // order, that go to its helipads in turn (the n-th object to the n-th
+  // helipad); and how many have been taken.
+  std::vector<ByteView> helipadObjects;
+  size_t helipadObjectsTaken = 0;
 
  private:
   // Writes one airport record (id checked, at least its fixed part long);
@@ -117,6 +124,14 @@ class AirportSection : public SectionHandler {
   // waypoints.
   void WriteClosingChildren(const ByteView& record);
   void WritePendingTaxiwayPaths();
+  // Gathers helipadObjects: the library objects of the 0x00B5 subrecords
+  // from `pos` on, as many as the record has helipads.
+  void GatherHelipadObjects(const ByteView& record, size_t pos);
+  void WriteHelipadWithObject(const ByteView& subrecord);
+  // An 0x00B5 subrecord met in the walk: nothing when a helipad takes it,
+  // the unknown-subrecord comment otherwise.
+  void PassHelipadObject(const ByteView& subrecord);
+  void WriteUnknownSubrecord(const ByteView& subrecord);
 
   // A taxiway point subrecord has been met in the current airport.
   bool taxiwayPointsSeen_ = false;

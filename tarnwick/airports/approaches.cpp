@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tarnwick/airports/airport_keywords.h"
+#include "tarnwick/airports/newer_airport.h"
 #include "tarnwick/codecs/codecs.h"
 #include "tarnwick/driver/messages.h"
 #include "tarnwick/driver/record_walk.h"
@@ -41,7 +42,9 @@ std::string_view ApproachTypeName(uint32_t type) {
 }
 
 std::string_view ApproachFixTypeName(uint32_t type) {
-  static constexpr std::string_view kNames[] = {"", "", "VOR", "NDB", "TERMINAL_NDB", "WAYPOINT", "TERMINAL_WAYPOINT"};
+  // Compilers store 9 for an approach or transition that starts at a runway.
+  static constexpr std::string_view kNames[] = {"",         "",  "VOR", "NDB", "TERMINAL_NDB",
+                                                "WAYPOINT", "TERMINAL_WAYPOINT", "", "", "RUNWAY"};
   return Lookup(kNames, type);
 }
 
@@ -101,7 +104,8 @@ constexpr unsigned kLegGroups[32] = {
     /* CF */ kFlyOver | kFixCourseGroups,
     /* CI */ kCourseToGroups,
     /* CR */ kCourseToGroups,
-    /* DF */ kFix | kFlyOver | kRecommended | kTheta | kRho | kAltitude,
+    // Compilers store a turn direction for DF legs too.
+    /* DF */ kFix | kFlyOver | kTurn | kRecommended | kTheta | kRho | kAltitude,
     /* FA */ kFix | kTurn | kRecommended | kTheta | kRho | kCourse | kAltitude,
     /* FC */ kFlyOver | kFixCourseGroups,
     /* FD */ kFlyOverIfSet | kFixCourseGroups,
@@ -215,30 +219,62 @@ void WriteLegs(RunState& run, const ByteView& legs) {
   }
 }
 
+// A fix as stored: the classic form packs the type into bits 0-4 of the
+// ident word; newer compilers store a u32 type and an unshifted ident.
+struct FixText {
+  std::string type;
+  std::string ident;
+};
+
+FixText ClassicFix(const ByteView& bytes, size_t off) {
+  uint32_t fix = bytes.u32(off);
+  return {std::string(ApproachFixTypeName(fix & kFixTypeMask)), DecodeIdent(fix)};
+}
+
+FixText NewerFix(const ByteView& bytes, size_t typeAt, size_t identAt) {
+  return {std::string(ApproachFixTypeName(bytes.u32(typeAt))), DecodeIdentUnshifted(bytes.u32(identAt))};
+}
+
+// Where the two transition kinds keep their fields.
+struct TransitionLayout {
+  bool newer;          // 0x00B7: fix type and ident in two words
+  size_t fixRegion;
+  size_t altitude;
+  size_t dmeArc;       // the DME arc block of type 2, and otherwise the legs
+};
+
+constexpr TransitionLayout kClassicTransition = {false, T::kFixRegion, T::kAltitude, T::kDmeArc};
+constexpr TransitionLayout kNewerTransition = {true, NewerTransitionRecord::kFixRegion, NewerTransitionRecord::kAltitude,
+                                               NewerTransitionRecord::kDmeArc};
+
 // One Transition element; false when the subrecord is too short for its
 // fixed part (reported, nothing written).
-bool WriteTransition(RunState& run, const ByteView& transition) {
+bool WriteTransition(RunState& run, const ByteView& transition, const TransitionLayout& layout) {
   uint8_t type = transition.u8(T::kType);
   bool dmeArc = type == T::kTypeDme;
-  size_t legsAt = dmeArc ? T::kDmeArc + T::kDmeArcSize : T::kDmeArc;
+  size_t legsAt = dmeArc ? layout.dmeArc + T::kDmeArcSize : layout.dmeArc;
   if (transition.size() < legsAt) {
     ReportDamage(run, "subrecord of approach", transition.fileOffset());
     return false;
   }
   XmlFile& out = run.XmlOut;
-  uint32_t fix = transition.u32(T::kFix);
-  uint32_t fixType = fix & kFixTypeMask;
+  // No newer transition with a DME arc has been seen; its block is kept as
+  // bytes rather than read with the classic layout.
+  bool arcKnown = dmeArc && !layout.newer;
+  if (dmeArc && !arcKnown) WriteUnknownBytes(run, transition, {{layout.dmeArc, T::kDmeArcSize}});
+  FixText fix = layout.newer
+                    ? NewerFix(transition, NewerTransitionRecord::kFixType, NewerTransitionRecord::kFixIdent)
+                    : ClassicFix(transition, T::kFix);
   WriteFormatted(out,
                  "    <Transition transitionType=\"%s\"\n"
                  "      fixType=\"%s\"\n"
                  "      fixRegion=\"%s\"\n      fixIdent=\"%s\"\n"
                  "      altitude=\"%.2fF\">\n",
-                 std::string(TransitionTypeName(type)).c_str(),
-                 std::string(ApproachFixTypeName(fixType > 6 ? 0 : fixType)).c_str(),
-                 RegionText(transition, T::kFixRegion).c_str(), DecodeIdent(fix).c_str(),
-                 Feet(transition.f32(T::kAltitude)));
-  if (dmeArc) {
-    ByteView arc = *transition.sub(T::kDmeArc, T::kDmeArcSize);
+                 std::string(TransitionTypeName(type)).c_str(), fix.type.c_str(),
+                 RegionText(transition, layout.fixRegion).c_str(), fix.ident.c_str(),
+                 Feet(transition.f32(layout.altitude)));
+  if (arcKnown) {
+    ByteView arc = *transition.sub(layout.dmeArc, T::kDmeArcSize);
     WriteFormatted(out,
                    "      <DmeArc\n"
                    "        radial=\"%d\"\n"
@@ -258,10 +294,27 @@ bool WriteTransition(RunState& run, const ByteView& transition) {
   return true;
 }
 
-}  // namespace
+// Where the two approach kinds keep their fields.
+struct ApproachLayout {
+  bool newer;  // 0x00B6: fix type and ident in two words, 0x00B7 transitions
+  size_t fixRegion;
+  size_t altitude;
+  size_t heading;
+  size_t missedAltitude;
+  size_t subrecords;
+};
 
-void WriteApproach(RunState& run, const ByteView& approach) {
-  if (approach.size() < A::kSubrecords) {
+constexpr ApproachLayout kClassicApproach = {false, A::kFixRegion, A::kAltitude, A::kHeading, A::kMissedAltitude,
+                                             A::kSubrecords};
+constexpr ApproachLayout kNewerApproach = {true,
+                                           NewerApproachRecord::kFixRegion,
+                                           NewerApproachRecord::kAltitude,
+                                           NewerApproachRecord::kHeading,
+                                           NewerApproachRecord::kMissedAltitude,
+                                           NewerApproachRecord::kSubrecords};
+
+void WriteApproachElement(RunState& run, const ByteView& approach, const ApproachLayout& layout) {
+  if (approach.size() < layout.subrecords) {
     ReportDamage(run, "approach subrecord", approach.fileOffset());
     return;
   }
@@ -275,8 +328,8 @@ void WriteApproach(RunState& run, const ByteView& approach) {
     char suffixText = static_cast<char>(suffix);
     suffixLine = "    suffix=\"" + EscapeAttribute(std::string_view(&suffixText, 1)) + "\"\n";
   }
-  uint32_t fix = approach.u32(A::kFix);
-  uint32_t fixType = fix & kFixTypeMask;
+  FixText fix = layout.newer ? NewerFix(approach, NewerApproachRecord::kFixType, NewerApproachRecord::kFixIdent)
+                             : ClassicFix(approach, A::kFix);
   WriteFormatted(out,
                  "  <Approach\ttype=\"%s\"\n"
                  "%s"
@@ -290,14 +343,14 @@ void WriteApproach(RunState& run, const ByteView& approach) {
                  std::string(ApproachTypeName(typeByte & 0x0F)).c_str(),
                  typeByte & 0x80 ? "    gpsOverlay=\"TRUE\"\n" : "    gpsOverlay=\"FALSE\"\n",
                  RunwayNumberName(approach.u8(A::kRunway)).c_str(), RunwayDesignatorName(typeByte >> 4 & 0x07).c_str(),
-                 suffixLine.c_str(), std::string(ApproachFixTypeName(fixType > 6 ? 0 : fixType)).c_str(),
-                 DecodeIdent(fix).c_str(), RegionText(approach, A::kFixRegion).c_str(),
-                 static_cast<double>(approach.f32(A::kHeading)), Feet(approach.f32(A::kAltitude)),
-                 Feet(approach.f32(A::kMissedAltitude)));
-  WalkRecords(run, approach.tail(A::kSubrecords), "subrecord of approach", [&](const ByteView& sub) {
-    switch (sub.u16(RecordHeader::kId)) {
-      case A::kTransitionId:
-        return WriteTransition(run, sub);
+                 suffixLine.c_str(), fix.type.c_str(), fix.ident.c_str(), RegionText(approach, layout.fixRegion).c_str(),
+                 static_cast<double>(approach.f32(layout.heading)), Feet(approach.f32(layout.altitude)),
+                 Feet(approach.f32(layout.missedAltitude)));
+  WalkRecords(run, approach.tail(layout.subrecords), "subrecord of approach", [&](const ByteView& sub) {
+    uint16_t id = sub.u16(RecordHeader::kId);
+    if (id == A::kTransitionId) return WriteTransition(run, sub, kClassicTransition);
+    if (layout.newer && id == NewerApproachRecord::kTransitionId) return WriteTransition(run, sub, kNewerTransition);
+    switch (id) {
       case A::kApproachLegsId:
         WriteText(out, "    <ApproachLegs>\n");
         WriteLegs(run, sub);
@@ -314,6 +367,14 @@ void WriteApproach(RunState& run, const ByteView& approach) {
     }
   });
   WriteText(out, "  </Approach>\n\n");
+}
+
+}  // namespace
+
+void WriteApproach(RunState& run, const ByteView& approach) { WriteApproachElement(run, approach, kClassicApproach); }
+
+void WriteNewerApproach(RunState& run, const ByteView& approach) {
+  WriteApproachElement(run, approach, kNewerApproach);
 }
 
 }  // namespace tarnwick

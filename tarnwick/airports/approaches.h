@@ -1,5 +1,5 @@
-// Approaches (airport subrecord 0x0024) with their legs, missed-approach
-// legs, transitions and DME arcs.
+// Approaches (airport subrecords 0x0024 and, from newer compilers, 0x00B6)
+// with their legs, missed-approach legs, transitions and DME arcs.
 #pragma once
 
 #include <cstddef>
@@ -42,6 +42,32 @@ struct TransitionRecord {
   static constexpr uint8_t kTypeDme = 2;
 };
 
+// Approach subrecord of newer compilers (id 0x00B6): the 0x0024 fields with
+// the fix word split into a u32 type and an unshifted ident, so everything
+// after it lies 4 bytes further on. Its transitions are 0x00B7.
+struct NewerApproachRecord {
+  static constexpr uint16_t kId = 0x00B6;
+  static constexpr size_t kFixType = 0x0C;         // u32
+  static constexpr size_t kFixIdent = 0x10;        // u32, DecodeIdentUnshifted
+  static constexpr size_t kFixRegion = 0x14;       // u32: bits 0-10 region
+  static constexpr size_t kAltitude = 0x18;        // f32, metres
+  static constexpr size_t kHeading = 0x1C;         // f32
+  static constexpr size_t kMissedAltitude = 0x20;  // f32, metres
+  static constexpr size_t kSubrecords = 0x24;
+
+  static constexpr uint16_t kTransitionId = 0x00B7;
+};
+
+// Transition subrecord of newer compilers (id 0x00B7): the 0x002C fields
+// with the fix split likewise; the legs subrecord follows at 0x18.
+struct NewerTransitionRecord {
+  static constexpr size_t kFixType = 0x08;    // u32
+  static constexpr size_t kFixIdent = 0x0C;   // u32, DecodeIdentUnshifted
+  static constexpr size_t kFixRegion = 0x10;  // u32: bits 0-10 region
+  static constexpr size_t kAltitude = 0x14;   // f32, metres
+  static constexpr size_t kDmeArc = 0x18;     // where the DME arc block of type 2 would stand
+};
+
 // Legs subrecord (0x002D, 0x002E, or the one of a transition): the count at
 // 0x06 and the legs, 44 bytes each, from 0x08.
 struct LegsRecord {
@@ -70,7 +96,7 @@ struct LegEntry {
 
 // Keyword tables of approaches; codes without a name give the empty text.
 std::string_view ApproachTypeName(uint32_t type);        // 0..11
-std::string_view ApproachFixTypeName(uint32_t type);     // approach and transition fixes; above 6 count as 0
+std::string_view ApproachFixTypeName(uint32_t type);     // approach and transition fixes; 9 "RUNWAY"
 std::string_view LegFixTypeName(uint32_t type);          // above 9 count as 0
 std::string_view LegTypeName(uint32_t type);             // 0..23
 std::string_view TransitionTypeName(uint32_t type);      // 0..2
@@ -85,5 +111,11 @@ const char* RecommendedTypeName(uint32_t type);
 // short for its fields is reported and writes nothing; damage inside it is
 // reported, ends the walk, and the elements already opened are closed.
 void WriteApproach(RunState& run, const ByteView& subrecord);
+
+// The same for an approach subrecord 0x00B6. Its transitions are 0x00B7
+// (0x002C is taken as well). A 0x00B7 of DME-arc type keeps the 16 bytes
+// where the arc would stand as an unknown-bytes comment, since no such
+// transition has been seen; its legs follow them.
+void WriteNewerApproach(RunState& run, const ByteView& subrecord);
 
 }  // namespace tarnwick

@@ -8,6 +8,7 @@
 
 #include "tarnwick/airports/airport_keywords.h"
 #include "tarnwick/airports/airport_section.h"
+#include "tarnwick/airports/newer_airport.h"
 #include "tarnwick/airports/taxiway_network.h"
 #include "tarnwick/codecs/codecs.h"
 #include "tarnwick/driver/messages.h"
@@ -38,6 +39,23 @@ constexpr size_t kApronVertices = 0x09;
 constexpr size_t kApronSurface = 0x06;  // u8
 constexpr size_t kApronFlags = 0x07;    // u8: bit 0 drawSurface, bit 1 drawDetail
 constexpr size_t kApronLength = 0x08;
+
+// Aprons of current editors (0x0041) and newer compilers (0x00B0): the 0x0030
+// fields, 16 bytes of unknown meaning (a material GUID?) and a triangulation
+// of the outline (counts, 8-byte vertices, 6-byte triangles), which the XML
+// does not need; 0x00B0 has an s32 altitude in millimetres before the counts.
+constexpr size_t kApronUnknownBlock = 0x08;
+constexpr size_t kApronUnknownBlockSize = 16;
+constexpr size_t kEditorApronCounts = 0x18;  // u16 vertex count, u16 triangle count
+constexpr size_t kNewerApronAltitude = 0x18;
+constexpr size_t kNewerApronCounts = 0x1C;
+constexpr size_t kTriangleSize = 6;
+
+// Apron vertex list of newer compilers (0x00AF): surface at 0x06, a byte and
+// 16 bytes of unknown meaning, the altitude, then the count and vertices.
+constexpr size_t kNewerVertexUnknownByte = 0x07;
+constexpr size_t kNewerVertexCount = 0x1C;  // u16
+constexpr size_t kNewerVertices = 0x1E;
 
 // Apron edge lights subrecord (0x0031).
 constexpr size_t kEdgeVertexCount = 0x08;  // u16
@@ -243,29 +261,78 @@ void WriteTowerAttachedObject(RunState& run, const ByteView& attached, bool inCo
 
 }  // namespace
 
+namespace {
+
+// Where a vertex list keeps its count (u16) and its vertices.
+struct VertexListLayout {
+  size_t count;
+  size_t vertices;
+};
+
+VertexListLayout VertexListOf(const ByteView& list) {
+  if (list.u16(RecordHeader::kId) == kNewerApronVerticesId) return {kNewerVertexCount, kNewerVertices};
+  return {kApronVertexCount, kApronVertices};
+}
+
+// The triangulation of an 0x0041 or 0x00B0 apron must lie inside it; it is
+// not written, so damage there is reported and the apron written all the same.
+void CheckTriangulation(RunState& run, const ByteView& apron, size_t countsAt) {
+  uint32_t vertices = apron.u16(countsAt);
+  uint32_t triangles = apron.u16(countsAt + 2);
+  size_t length = countsAt + 4 + size_t{vertices} * kVertexSize + size_t{triangles} * kTriangleSize;
+  if (length > apron.size()) ReportDamage(run, "apron triangulation", apron.fileOffset() + countsAt);
+}
+
+}  // namespace
+
 void WriteApronVertices(AirportSection& airport, const ByteView& subrecord) {
-  uint32_t count = subrecord.u16(kApronVertexCount);
-  ListDamaged(airport.Run(), subrecord, kApronVertices, count, kVertexSize, "apron vertex list");
+  RunState& run = airport.Run();
+  VertexListLayout layout = VertexListOf(subrecord);
+  uint32_t count = subrecord.u16(layout.count);
+  ListDamaged(run, subrecord, layout.vertices, count, kVertexSize, "apron vertex list");
   airport.lastApronVertices = subrecord;
   OpenAprons(airport);
+  if (layout.vertices == kNewerVertices) {
+    WriteUnknownBytes(run, subrecord,
+                      {{kNewerVertexUnknownByte, 1}, {kApronUnknownBlock, kApronUnknownBlockSize}});
+  }
 }
 
 void WriteApron(AirportSection& airport, const ByteView& subrecord) {
   RunState& run = airport.Run();
-  if (subrecord.size() < kApronLength) {
+  uint16_t id = subrecord.u16(RecordHeader::kId);
+  bool editor = id == kEditorApronId;
+  bool newer = id == kNewerApronId;
+  size_t fixedLength = newer ? kNewerApronCounts + 4 : editor ? kEditorApronCounts + 4 : kApronLength;
+  if (subrecord.size() < fixedLength) {
     ReportDamage(run, "apron subrecord", subrecord.fileOffset());
     return;
   }
   OpenAprons(airport);
+  if (editor || newer) {
+    CheckTriangulation(run, subrecord, newer ? kNewerApronCounts : kEditorApronCounts);
+    WriteUnknownBytes(run, subrecord, {{kApronUnknownBlock, kApronUnknownBlockSize}});
+  }
   XmlFile& out = run.XmlOut;
   std::string_view surface = SurfaceName(subrecord.u8(kApronSurface));
   uint8_t flags = subrecord.u8(kApronFlags);
   WriteFormatted(out, "    <Apron surface=\"%.*s\"\n", static_cast<int>(surface.size()), surface.data());
   WriteText(out, (flags & 0x01) ? "      drawSurface=\"TRUE\"\n" : "      drawSurface=\"FALSE\"\n");
-  WriteText(out, (flags & 0x02) ? "      drawDetail=\"TRUE\">\n" : "      drawDetail=\"FALSE\">\n");
+  if (!newer) {
+    WriteText(out, (flags & 0x02) ? "      drawDetail=\"TRUE\">\n" : "      drawDetail=\"FALSE\">\n");
+  } else {
+    // The FS9 compiler knows no apron altitude.
+    WriteText(out, (flags & 0x02) ? "      drawDetail=\"TRUE\"\n" : "      drawDetail=\"FALSE\"\n");
+    double alt = subrecord.i32(kNewerApronAltitude) * kMillimetresToMetres;
+    if (run.Fs9Mode)
+      WriteFormatted(out, "<!--\n      alt=\"%.3fM\"\n-->\n      >\n", alt);
+    else
+      WriteFormatted(out, "      alt=\"%.3fM\">\n", alt);
+  }
   if (VerticesBelongTo(airport, subrecord)) {
     const ByteView& vertices = airport.lastApronVertices;
-    WriteVertices(out, vertices, kApronVertices, vertices.u16(kApronVertexCount));
+    VertexListLayout layout = VertexListOf(vertices);
+    WriteVertices(out, vertices, layout.vertices, vertices.u16(layout.count));
   }
   WriteText(out, "    </Apron>\n");
 }

@@ -5,6 +5,7 @@
 
 #include "tarnwick/airports/airport_keywords.h"
 #include "tarnwick/airports/airport_section.h"
+#include "tarnwick/airports/newer_airport.h"
 #include "tarnwick/codecs/codecs.h"
 #include "tarnwick/driver/messages.h"
 #include "tarnwick/driver/record_walk.h"
@@ -15,6 +16,7 @@
 namespace tarnwick {
 
 using R = RunwayRecord;
+using N = NewerRunwayRecord;
 
 std::string_view VasiTypeName(uint32_t type) {
   static constexpr std::string_view kNames[] = {"",      "VASI21",   "VASI31", "VASI22", "VASI32",
@@ -111,33 +113,48 @@ void WriteVasi(RunState& run, const ByteView& detail, uint16_t id) {
 }
 
 void WriteApproachLights(RunState& run, const ByteView& detail, uint16_t id) {
+  if (id == N::kPrimaryApproachLightsId || id == N::kSecondaryApproachLightsId)
+    WriteUnknownBytes(run, detail, {{N::kApproachLightsUnknown, 8}});
+  bool primary = id == R::kPrimaryApproachLightsId || id == N::kPrimaryApproachLightsId;
   uint8_t flags = detail.u8(0x06);
   WriteFormatted(run.XmlOut,
                  "%s"
                  "      system=\"%s\"\n"
                  "      strobes=\"%d\"\n"
                  "%s%s%s",
-                 id == R::kPrimaryApproachLightsId ? "    <ApproachLights end=\"PRIMARY\"\n"
-                                                   : "    <ApproachLights end=\"SECONDARY\"\n",
+                 primary ? "    <ApproachLights end=\"PRIMARY\"\n" : "    <ApproachLights end=\"SECONDARY\"\n",
                  std::string(ApproachLightSystemName(flags & 0x0F)).c_str(), detail.u8(0x07),
                  flags & 0x20 ? "      endLights=\"TRUE\"\n" : "      endLights=\"FALSE\"\n",
                  flags & 0x40 ? "      reil=\"TRUE\"\n" : "      reil=\"FALSE\"\n",
                  flags & 0x80 ? "      touchdown=\"TRUE\"/>\n" : "      touchdown=\"FALSE\"/>\n");
 }
 
+// Where the two runway subrecord kinds differ.
+struct RunwayLayout {
+  uint16_t surfaceMask;    // of the word at 0x06
+  bool hasTransparent;     // bit 7 of that word
+  size_t details;          // offset of the detail subrecords
+  bool newerLights;        // detail ids 0x00B3 and 0x00B4
+};
+
+constexpr RunwayLayout kClassicRunway = {0xFFFF, false, R::kDetails, false};
+constexpr RunwayLayout kNewerRunway = {N::kSurfaceMask, true, N::kDetails, true};
+
 // The size that the fields of a detail of this id need; 0 for ids that are
 // not runway details.
-size_t DetailSize(uint16_t id) {
+size_t DetailSize(uint16_t id, const RunwayLayout& layout) {
   if (id >= R::kFirstPavementId && id <= R::kLastPavementId) return R::kPavementSize;
   if (id >= R::kFirstVasiId && id <= R::kLastVasiId) return R::kVasiSize;
   if (id == R::kPrimaryApproachLightsId || id == R::kSecondaryApproachLightsId) return R::kApproachLightsSize;
+  if (layout.newerLights && (id == N::kPrimaryApproachLightsId || id == N::kSecondaryApproachLightsId))
+    return N::kApproachLightsSize;
   return 0;
 }
 
-void WriteDetails(RunState& run, const ByteView& runway) {
-  WalkRecords(run, runway.tail(R::kDetails), "subrecord of runway", [&](const ByteView& detail) {
+void WriteDetails(RunState& run, const ByteView& runway, const RunwayLayout& layout) {
+  WalkRecords(run, runway.tail(layout.details), "subrecord of runway", [&](const ByteView& detail) {
     uint16_t id = detail.u16(RecordHeader::kId);
-    size_t needed = DetailSize(id);
+    size_t needed = DetailSize(id, layout);
     if (needed == 0) {
       WriteMessage(run, 24);
       return true;
@@ -157,13 +174,19 @@ void WriteDetails(RunState& run, const ByteView& runway) {
   });
 }
 
-}  // namespace
-
-void WriteRunway(AirportSection& airport, const ByteView& runway) {
+void WriteRunwayElement(AirportSection& airport, const ByteView& runway, const RunwayLayout& layout) {
   RunState& run = airport.Run();
-  if (runway.size() < R::kDetails) {
+  if (runway.size() < layout.details) {
     ReportDamage(run, "runway subrecord", runway.fileOffset());
     return;
+  }
+  uint16_t surfaceWord = runway.u16(R::kSurface);
+  std::string transparent;
+  if (layout.hasTransparent) {
+    WriteUnknownBytes(run, runway, {{N::kUnknownSurfaceBits, 1}, {N::kUnknownBlock, N::kUnknownBlockSize}});
+    // The FS9 compiler does not know transparent runways.
+    transparent = surfaceWord & N::kTransparent ? "    transparent=\"TRUE\"\n" : "    transparent=\"FALSE\"\n";
+    if (run.Fs9Mode) transparent = "<!--\n" + transparent + "-->\n";
   }
   uint8_t pattern = runway.u8(R::kPattern);
   WriteFormatted(run.XmlOut,
@@ -173,6 +196,7 @@ void WriteRunway(AirportSection& airport, const ByteView& runway) {
                  "    alt=\"%.2fM\"\n"
                  "    length=\"%.2fM\"\n    width=\"%.2fM\"\n"
                  "    heading=\"%.2f\"\n    surface=\"%s\"\n"
+                 "%s"
                  "%s%s%s%s%s%s"
                  "    patternAltitude=\"%.1fF\">\n",
                  RunwayNumberName(runway.u8(R::kNumber)).c_str(),
@@ -180,7 +204,7 @@ void WriteRunway(AirportSection& airport, const ByteView& runway) {
                  FormatLatitude(runway.u32(R::kLatitude)).c_str(), FormatLongitude(runway.u32(R::kLongitude)).c_str(),
                  runway.i32(R::kAltitude) * kMillimetresToMetres, static_cast<double>(runway.f32(R::kLength)),
                  static_cast<double>(runway.f32(R::kWidth)), static_cast<double>(runway.f32(R::kHeading)),
-                 std::string(SurfaceName(runway.u16(R::kSurface))).c_str(),
+                 std::string(SurfaceName(surfaceWord & layout.surfaceMask)).c_str(), transparent.c_str(),
                  pattern & 0x01 ? "    primaryTakeoff=\"NO\"\n" : "    primaryTakeoff=\"YES\"\n",
                  pattern & 0x02 ? "    primaryLanding=\"NO\"\n" : "    primaryLanding=\"YES\"\n",
                  pattern & 0x04 ? "    primaryPattern=\"RIGHT\"\n" : "    primaryPattern=\"LEFT\"\n",
@@ -190,11 +214,19 @@ void WriteRunway(AirportSection& airport, const ByteView& runway) {
                  runway.f32(R::kPatternAltitude) * kMetresToFeet);
   WriteMarkings(run, runway);
   WriteLights(run, runway);
-  WriteDetails(run, runway);
+  WriteDetails(run, runway, layout);
   // Each end's Ils lands inside the Runway, after the details.
   if (uint32_t code = runway.u32(R::kPrimaryIls)) FindIls(run, airport.ident, code, true);
   if (uint32_t code = runway.u32(R::kSecondaryIls)) FindIls(run, airport.ident, code, false);
   WriteText(run.XmlOut, "  </Runway>\n\n");
+}
+
+}  // namespace
+
+void WriteRunway(AirportSection& airport, const ByteView& runway) { WriteRunwayElement(airport, runway, kClassicRunway); }
+
+void WriteNewerRunway(AirportSection& airport, const ByteView& runway) {
+  WriteRunwayElement(airport, runway, kNewerRunway);
 }
 
 }  // namespace tarnwick

@@ -1,5 +1,5 @@
-// Runways (airport subrecord 0x0004): the Runway element with its markings,
-// lights, details and the Ils of each end.
+// Runways (airport subrecords 0x0004 and 0x003E): the Runway element with its
+// markings, lights, details and the Ils of each end.
 #pragma once
 
 #include <cstddef>
@@ -45,6 +45,26 @@ struct RunwayRecord {
   static constexpr size_t kApproachLightsSize = 0x08;  // flags 0x06, strobes 0x07
 };
 
+// Runway subrecord of current editors and newer compilers (id 0x003E): the
+// 0x0004 fields at their offsets, 16 bytes more before the details, and a
+// surface word whose bit 7 says transparent.
+struct NewerRunwayRecord {
+  static constexpr uint16_t kId = 0x003E;
+  static constexpr uint16_t kSurfaceMask = 0x007F;  // bits 0-6 of the word at 0x06
+  static constexpr uint16_t kTransparent = 0x0080;  // bit 7
+  static constexpr size_t kUnknownSurfaceBits = 0x07;  // bits 8-15: not known
+  static constexpr size_t kUnknownBlock = 0x34;        // 16 bytes, not known (a material GUID?)
+  static constexpr size_t kUnknownBlockSize = 16;
+  static constexpr size_t kDetails = 0x44;
+
+  // Approach lights of newer compilers, 16 bytes: the 0x000F/0x0010 fields,
+  // then 8 bytes of unknown meaning.
+  static constexpr uint16_t kPrimaryApproachLightsId = 0x00B3;
+  static constexpr uint16_t kSecondaryApproachLightsId = 0x00B4;
+  static constexpr size_t kApproachLightsSize = 0x10;
+  static constexpr size_t kApproachLightsUnknown = 0x08;  // 8 bytes
+};
+
 // VASI type names, 1 "VASI21" to 13 "APAP"; 0 and above 13 give the empty text.
 std::string_view VasiTypeName(uint32_t type);
 // Approach-light systems 0 "NONE" to 14 "SSALS" (13 is a second "NONE");
@@ -59,5 +79,13 @@ std::string_view ApproachLightSystemName(uint32_t system);
 // detail is reported and ends the details, and the element is still closed.
 // Detail ids outside 0x0005..0x0010 print message 24 and are skipped.
 void WriteRunway(AirportSection& airport, const ByteView& subrecord);
+
+// The same for a runway subrecord 0x003E: the details start at 0x44; the
+// surface is bits 0-6 of the word at 0x06 and bit 7 gives transparent (in
+// the -fs9 comment, like the other FSX-only attributes); detail ids 0x00B3
+// and 0x00B4 are approach lights as well. Bytes of unknown meaning that are
+// not zero are named in comments before the element and before the approach
+// lights.
+void WriteNewerRunway(AirportSection& airport, const ByteView& subrecord);
 
 }  // namespace tarnwick

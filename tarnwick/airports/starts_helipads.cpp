@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "tarnwick/airports/airport_keywords.h"
+#include "tarnwick/airports/newer_airport.h"
 #include "tarnwick/codecs/codecs.h"
 #include "tarnwick/driver/messages.h"
 #include "tarnwick/driver/run_state.h"
@@ -75,9 +76,9 @@ void WriteStart(RunState& run, const ByteView& subrecord) {
                  static_cast<double>(subrecord.f32(0x14)));
 }
 
-void WriteCom(RunState& run, const ByteView& subrecord) {
-  if (!HasFixedPart(run, subrecord, kComNameAt, "com subrecord")) return;
-  uint16_t type = subrecord.u16(0x06);
+namespace {
+
+void WriteComOfType(RunState& run, const ByteView& subrecord, uint16_t type) {
   // The FS9 compiler knows the types up to ASOS only.
   bool commented = run.Fs9Mode && type > 13;
   if (commented) WriteText(run.XmlOut, "<!--\n");
@@ -92,7 +93,21 @@ void WriteCom(RunState& run, const ByteView& subrecord) {
   if (commented) WriteText(run.XmlOut, "-->\n");
 }
 
-void WriteHelipad(RunState& run, const ByteView& subrecord) {
+}  // namespace
+
+void WriteCom(RunState& run, const ByteView& subrecord) {
+  if (!HasFixedPart(run, subrecord, kComNameAt, "com subrecord")) return;
+  WriteComOfType(run, subrecord, subrecord.u16(0x06));
+}
+
+void WriteNewerCom(RunState& run, const ByteView& subrecord) {
+  if (!HasFixedPart(run, subrecord, kComNameAt, "com subrecord")) return;
+  constexpr uint8_t kNoCharacteristic = 7;
+  if (subrecord.u8(0x07) != kNoCharacteristic) WriteUnknownBytes(run, subrecord, {{0x07, 1}});
+  WriteComOfType(run, subrecord, subrecord.u8(0x06));
+}
+
+void WriteHelipad(RunState& run, const ByteView& subrecord, const ByteView* object) {
   if (!HasFixedPart(run, subrecord, kHelipadSize, "helipad subrecord")) return;
   uint8_t flags = subrecord.u8(0x07);
   std::string_view surface = SurfaceName(subrecord.u8(0x06));
@@ -107,7 +122,13 @@ void WriteHelipad(RunState& run, const ByteView& subrecord) {
                  static_cast<double>(subrecord.f32(0x20)), static_cast<double>(subrecord.f32(0x18)),
                  static_cast<double>(subrecord.f32(0x1C)), static_cast<int>(surface.size()), surface.data());
   if (flags & 0x20) WriteText(run.XmlOut, "    closed=\"TRUE\"\n");
-  WriteText(run.XmlOut, flags & 0x10 ? "    transparent=\"TRUE\"/>\n\n" : "    transparent=\"FALSE\"/>\n\n");
+  if (!object) {
+    WriteText(run.XmlOut, flags & 0x10 ? "    transparent=\"TRUE\"/>\n\n" : "    transparent=\"FALSE\"/>\n\n");
+    return;
+  }
+  WriteText(run.XmlOut, flags & 0x10 ? "    transparent=\"TRUE\">\n" : "    transparent=\"FALSE\">\n");
+  WriteHelipadObject(run, *object);
+  WriteText(run.XmlOut, "  </Helipad>\n\n");
 }
 
 void WriteDeleteAirport(RunState& run, const ByteView& subrecord) {

@@ -5,7 +5,9 @@
 
 #include "tarnwick/airports/airport_keywords.h"
 #include "tarnwick/airports/airport_section.h"
+#include "tarnwick/airports/newer_airport.h"
 #include "tarnwick/codecs/codecs.h"
+#include "tarnwick/driver/format.h"
 #include "tarnwick/driver/messages.h"
 #include "tarnwick/driver/run_state.h"
 #include "tarnwick/driver/xml_out.h"
@@ -34,6 +36,31 @@ constexpr size_t kPathSize = 20;
 constexpr size_t kNameSize = 8;
 constexpr size_t kParkingSize = 36;  // without its airline codes
 constexpr size_t kAirlineCodeSize = 4;
+
+// Newer points and parkings: the classic entry, then an s32 altitude in
+// millimetres (in a parking before its airline codes).
+constexpr size_t kNewerPointSize = 16;
+constexpr size_t kNewerParkingSize = 40;
+constexpr size_t kPointAltitude = 12;
+constexpr size_t kParkingAltitude = 36;
+
+// Path entries of current editors (0x0040) and newer compilers (0x00AE):
+// the classic 20 bytes, 16 bytes of unknown meaning (a material GUID?),
+// and in 0x00AE 4 bytes more. Bits 5 and 6 of the type byte are
+// drawSurface and drawDetail.
+constexpr size_t kEditorPathSize = 36;
+constexpr size_t kNewerPathSize = 40;
+constexpr size_t kPathFlatten = 36;      // u8: low nibble flatten, high nibble surfaceQuery
+constexpr size_t kPathNameCopy = 38;     // u16: a copy of byte 5 in some compiler builds
+
+// The alt line of newer points, parkings and aprons; the FS9 compiler does
+// not know it, so in -fs9 mode it stands in a comment.
+std::string AltitudeLine(const RunState& run, const char* indent, int32_t millimetres) {
+  std::string line = run.Fs9Mode ? "<!--\n" : "";
+  AppendFormatted(line, "%salt=\"%.3fM\"\n", indent, millimetres * kMillimetresToMetres);
+  if (run.Fs9Mode) line += "-->\n";
+  return line;
+}
 
 // The name of a code in a table; the empty text beyond it.
 template <size_t N>
@@ -99,35 +126,65 @@ void WriteTaxiwayPoints(AirportSection& airport, const ByteView& subrecord) {
   RunState& run = airport.Run();
   TaxiwayArea& area = airport.taxiwayArea;
   area = TaxiwayArea();
+  bool newer = subrecord.u16(RecordHeader::kId) == kNewerTaxiwayPointsId;
+  size_t entrySize = newer ? kNewerPointSize : kPointSize;
   WalkEntries(run, subrecord, "taxiway point subrecord", "taxiway point", [&](uint32_t index, const ByteView& point) {
-    if (!point.has(0, kPointSize)) return size_t{0};
+    if (!point.has(0, entrySize)) return size_t{0};
     uint32_t longitude = point.u32(4);
     uint32_t latitude = point.u32(8);
     if (latitude > area.MaxLatitude) area.MaxLatitude = latitude;
     if (latitude < area.MinLatitude) area.MinLatitude = latitude;
     if (longitude > area.MaxLongitude) area.MaxLongitude = longitude;
     if (longitude < area.MinLongitude) area.MinLongitude = longitude;
+    if (newer) WriteUnknownBytes(run, point, {{2, 2}});
     WriteFormatted(run.XmlOut,
                    "  <TaxiwayPoint index=\"%d\"\n"
                    "    type=\"%s\"\n"
                    "%s"
                    "    lat=\"%s\"\n"
-                   "    lon=\"%s\"/>\n\n",
+                   "    lon=\"%s\"",
                    static_cast<int>(index), PointTypeName(point.u8(0)),
                    point.u8(1) == 0 ? "    orientation=\"FORWARD\"\n" : "    orientation=\"REVERSE\"\n",
                    FormatLatitude(latitude).c_str(), FormatLongitude(longitude).c_str());
-    return kPointSize;
+    if (!newer) {
+      WriteText(run.XmlOut, "/>\n\n");
+    } else if (run.Fs9Mode) {
+      WriteText(run.XmlOut, "\n" + AltitudeLine(run, "    ", point.i32(kPointAltitude)) + "    />\n\n");
+    } else {
+      WriteFormatted(run.XmlOut, "\n    alt=\"%.3fM\"/>\n\n", point.i32(kPointAltitude) * kMillimetresToMetres);
+    }
+    return entrySize;
   });
 }
 
 void WriteTaxiwayPaths(RunState& run, const ByteView& subrecord) {
   XmlFile& out = run.XmlOut;
+  uint16_t id = subrecord.u16(RecordHeader::kId);
+  bool editor = id == kEditorTaxiwayPathsId || id == kNewerTaxiwayPathsId;  // draw flags, 16 unknown bytes
+  bool newer = id == kNewerTaxiwayPathsId;                                   // flatten, surfaceQuery
+  size_t entrySize = newer ? kNewerPathSize : editor ? kEditorPathSize : kPathSize;
   WalkEntries(run, subrecord, "taxiway path subrecord", "taxiway path", [&](uint32_t, const ByteView& path) {
-    if (!path.has(0, kPathSize)) return size_t{0};
+    if (!path.has(0, entrySize)) return size_t{0};
     uint16_t endWord = path.u16(2);
-    uint32_t type = path.u8(4) & 0x0F;
+    uint8_t typeByte = path.u8(4);
+    uint32_t type = typeByte & 0x0F;
     uint8_t numberOrName = path.u8(5);
     uint8_t flags = path.u8(6);
+    if (editor) WriteUnknownBytes(run, path, {{16, 4}, {20, 16}});
+    // Flatten and surfaceQuery as far as their codes are known: flatten
+    // 1 NONE, 2 FLATTEN; surfaceQuery 1 ELEVATION_AND_TYPE; 0 is the default.
+    const char* flattenText = nullptr;
+    const char* surfaceQueryText = nullptr;
+    if (newer) {
+      uint8_t flatten = path.u8(kPathFlatten) & 0x0F;
+      uint8_t surfaceQuery = path.u8(kPathFlatten) >> 4;
+      flattenText = flatten == 1 ? "NONE" : flatten == 2 ? "FLATTEN" : nullptr;
+      surfaceQueryText = surfaceQuery == 1 ? "ELEVATION_AND_TYPE" : nullptr;
+      uint8_t unknownCodes = static_cast<uint8_t>((flatten > 2 ? 0x0F : 0) | (surfaceQuery > 1 ? 0xF0 : 0));
+      WriteUnknownBytes(run, path, {{kPathFlatten, 1, unknownCodes}, {kPathFlatten + 1, 1}});
+      // Some compiler builds copy the name index here; only another value says something.
+      if (path.u16(kPathNameCopy) != numberOrName) WriteUnknownBytes(run, path, {{kPathNameCopy, 2}});
+    }
     // The FS9 compiler knows neither vehicle paths nor the unknown types.
     bool commented = run.Fs9Mode && type > 5;
     if (commented) WriteText(out, "<!--\n");
@@ -142,19 +199,33 @@ void WriteTaxiwayPaths(RunState& run, const ByteView& subrecord) {
     else
       WriteFormatted(out, "    name=\"%d\"\n", numberOrName);
     std::string_view surface = SurfaceName(path.u8(7));
-    WriteFormatted(out,
-                   "    surface=\"%.*s\"\n"
-                   "    width=\"%.2fM\"\n    weightLimit=\"%d\"\n",
-                   static_cast<int>(surface.size()), surface.data(), static_cast<double>(path.f32(8)), path.i32(12));
+    WriteFormatted(out, "    surface=\"%.*s\"\n", static_cast<int>(surface.size()), surface.data());
+    // The draw flags, flatten and surfaceQuery are unknown to the FS9
+    // compiler: in a comment of their own, unless the whole path is one.
+    bool ownComment = run.Fs9Mode && !commented;
+    if (editor) {
+      if (ownComment) WriteText(out, "<!--\n");
+      WriteText(out, typeByte & 0x20 ? "    drawSurface=\"TRUE\"\n" : "    drawSurface=\"FALSE\"\n");
+      WriteText(out, typeByte & 0x40 ? "    drawDetail=\"TRUE\"\n" : "    drawDetail=\"FALSE\"\n");
+      if (ownComment) WriteText(out, "-->\n");
+    }
+    WriteFormatted(out, "    width=\"%.2fM\"\n    weightLimit=\"%d\"\n", static_cast<double>(path.f32(8)),
+                   path.i32(12));
     if (flags & 0x01) WriteText(out, "    centerLine=\"TRUE\"\n");
     if (flags & 0x02) WriteText(out, "    centerLineLighted=\"TRUE\"\n");
     WriteFormatted(out, "    leftEdge=\"%s\"\n", EdgeName((flags >> 2) & 3));
     if (flags & 0x10) WriteText(out, "    leftEdgeLighted=\"TRUE\"\n");
     WriteFormatted(out, "    rightEdge=\"%s\"\n", EdgeName((flags >> 5) & 3));
     if (flags & 0x80) WriteText(out, "    rightEdgeLighted=\"TRUE\"\n");
+    if (flattenText || surfaceQueryText) {
+      if (ownComment) WriteText(out, "<!--\n");
+      if (flattenText) WriteFormatted(out, "    flatten=\"%s\"\n", flattenText);
+      if (surfaceQueryText) WriteFormatted(out, "    surfaceQuery=\"%s\"\n", surfaceQueryText);
+      if (ownComment) WriteText(out, "-->\n");
+    }
     WriteText(out, "    />\n");
     if (commented) WriteText(out, "-->\n");
-    return kPathSize;
+    return entrySize;
   });
 }
 
@@ -171,22 +242,25 @@ void WriteTaxiNames(RunState& run, const ByteView& subrecord) {
 
 void WriteTaxiwayParking(RunState& run, const ByteView& subrecord) {
   XmlFile& out = run.XmlOut;
+  bool newer = subrecord.u16(RecordHeader::kId) == kNewerTaxiwayParkingId;
+  size_t fixedSize = newer ? kNewerParkingSize : kParkingSize;
   WalkEntries(run, subrecord, "taxiway parking subrecord", "taxiway parking", [&](uint32_t index, const ByteView& p) {
     uint32_t word = p.u32(0);
     uint32_t codeCount = word >> 24;
-    size_t size = kParkingSize + kAirlineCodeSize * codeCount;
+    size_t size = fixedSize + kAirlineCodeSize * codeCount;
     if (!p.has(0, size)) return size_t{0};
     WriteFormatted(out,
                    "  <TaxiwayParking index=\"%d\"\n"
                    "    type=\"%s\"\n"
                    "    name=\"%s\"\n"
                    "    number=\"%d\"\n"
-                   "    lat=\"%s\"\n    lon=\"%s\"\n"
-                   "    heading=\"%.2f\"\n    radius=\"%.1fM\"\n",
+                   "    lat=\"%s\"\n    lon=\"%s\"\n",
                    static_cast<int>(index), ParkingTypeName((word >> 8) & 0x0F),
                    std::string(ParkingNameText(word & 0x3F)).c_str(), static_cast<int>((word >> 12) & 0x0FFF),
-                   FormatLatitude(p.u32(32)).c_str(), FormatLongitude(p.u32(28)).c_str(),
-                   static_cast<double>(p.f32(8)), static_cast<double>(p.f32(4)));
+                   FormatLatitude(p.u32(32)).c_str(), FormatLongitude(p.u32(28)).c_str());
+    if (newer) WriteText(out, AltitudeLine(run, "    ", p.i32(kParkingAltitude)));
+    WriteFormatted(out, "    heading=\"%.2f\"\n    radius=\"%.1fM\"\n", static_cast<double>(p.f32(8)),
+                   static_cast<double>(p.f32(4)));
     for (int k = 0; k < 4; ++k) {
       float tee = p.f32(12 + 4 * static_cast<size_t>(k));
       if (tee != 0.0f) WriteFormatted(out, "    teeOffset%d=\"%.2f\"\n", k + 1, static_cast<double>(tee));
@@ -195,7 +269,7 @@ void WriteTaxiwayParking(RunState& run, const ByteView& subrecord) {
       std::string line = "    airlineCodes=\"";
       for (uint32_t c = 0; c < codeCount; ++c) {
         if (c != 0) line += ", ";
-        ByteView code = *p.sub(kParkingSize + kAirlineCodeSize * c, kAirlineCodeSize);
+        ByteView code = *p.sub(fixedSize + kAirlineCodeSize * c, kAirlineCodeSize);
         line += EscapeAttribute(code.cstr(0));
       }
       line += "\"\n";

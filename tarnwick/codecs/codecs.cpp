@@ -48,14 +48,14 @@ double LongitudeDegrees(uint32_t code) { return static_cast<double>(code) * kLon
 std::string FormatLatitudeDegrees(double degrees) {
   Sexagesimal v = Split(degrees);
   std::string text;
-  AppendFormatted(text, v.negative ? "S%02d %02.5f" : "N%02d %02.5f", v.degrees, v.minutes);
+  AppendFormatted(text, "%c%02d %02.5f", v.negative ? 'S' : 'N', v.degrees, v.minutes);
   return text;
 }
 
 std::string FormatLongitudeDegrees(double degrees) {
   Sexagesimal v = Split(degrees);
   std::string text;
-  AppendFormatted(text, v.negative ? "W%03d %02.5f" : "E%03d %02.5f", v.degrees, v.minutes);
+  AppendFormatted(text, "%c%03d %02.5f", v.negative ? 'W' : 'E', v.degrees, v.minutes);
   return text;
 }
 std::string FormatLatitude(uint32_t code) { return FormatLatitudeDegrees(LatitudeDegrees(code)); }

@@ -1,245 +1,213 @@
 #include "tarnwick/driver/format.h"
 
-#include <charconv>
-#include <climits>
-#include <cstddef>
 #include <cmath>
-#include <cstdint>
-#include <cstdio>
-#include <cstring>
+#include <memory>
 
-namespace tarnwick {
+
+namespace tarnwick::format_detail {
+
+// At run time a template that does not fit its arguments is only marked.
+void TemplateHasMoreConversionsThanArguments() {}
+void TemplateHasFewerConversionsThanArguments() {}
+void TemplateEndsInsideAConversion() {}
+void TemplateConversionNotSupported() {}
+void TemplateArgumentTypeDoesNotMatchTheConversion() {}
+void TemplateStarNeedsAnIntArgument() {}
+void TemplateFlagOrPrecisionUndefinedForTheConversion() {}
+void TemplateNumberTooLarge() {}
 
 namespace {
 
-enum class Length { None, Char, Short, Long, LongLong, Size };
+// Room for the longest fixed-point text of a double (309 integer digits)
+// with a precision up to kLocalPrecision.
+constexpr int kLocalPrecision = 400;
+constexpr size_t kFloatRoom = 330 + kLocalPrecision;
 
-struct Conversion {
-  bool left = false, plus = false, space = false, zero = false;
-  int width = 0;
-  int precision = -1;
-  Length length = Length::None;
-  char type = 0;
-};
-
-// Reads one conversion after its "%", taking a "*" width or precision from
-// args. False for anything this formatter leaves to the C library
-// (positional arguments, '#', unknown types).
-bool ParseConversion(const char*& p, Conversion& c, va_list* args) {
-  for (;; ++p) {
-    if (*p == '-') c.left = true;
-    else if (*p == '+') c.plus = true;
-    else if (*p == ' ') c.space = true;
-    else if (*p == '0') c.zero = true;
-    else break;
+// A field: a sign or prefix, zeros, the body, padded to the width.
+void PutField(Sink& sink, const char* prefix, size_t prefixLength, size_t zeros, const char* body,
+              size_t bodyLength, uint8_t flags, bool zeroPadding, int width) {
+  size_t length = prefixLength + zeros + bodyLength;
+  size_t padding = width > 0 && static_cast<size_t>(width) > length ? static_cast<size_t>(width) - length : 0;
+  if (padding && !(flags & kLeft)) {
+    if (zeroPadding && (flags & kZero)) zeros += padding;
+    else PutFill(sink, ' ', padding);
+    padding = 0;
   }
-  if (*p == '*') {
-    ++p;
-    int width = va_arg(*args, int);
-    if (width < 0) {
-      c.left = true;
-      width = width == INT_MIN ? 4097 : -width;
-    }
-    c.width = width;
-    if (c.width > 4096) return false;
-  }
-  while (*p >= '0' && *p <= '9') {
-    c.width = c.width * 10 + (*p++ - '0');
-    if (c.width > 4096) return false;
-  }
-  if (*p == '.') {
-    ++p;
-    c.precision = 0;
-    if (*p == '*') {
-      ++p;
-      int precision = va_arg(*args, int);
-      c.precision = precision < 0 ? -1 : precision;  // a negative precision counts as none
-    }
-    while (*p >= '0' && *p <= '9') {
-      c.precision = c.precision * 10 + (*p++ - '0');
-      if (c.precision > 100) return false;
-    }
-  }
-  if (*p == 'h') {
-    ++p;
-    c.length = Length::Short;
-    if (*p == 'h') {
-      ++p;
-      c.length = Length::Char;
-    }
-  } else if (*p == 'l') {
-    ++p;
-    c.length = Length::Long;
-    if (*p == 'l') {
-      ++p;
-      c.length = Length::LongLong;
-    }
-  } else if (*p == 'z') {
-    ++p;
-    c.length = Length::Size;
-  }
-  c.type = *p;
-  if (c.type == '\0') return false;
-  ++p;
-  switch (c.type) {
-    case 'd': case 'i': case 'u': case 'x': case 'X':
-      return c.precision < 0;  // integer precision is rare: leave it to the library
-    case 'c': return c.length == Length::None;
-    case 's': return c.length == Length::None;  // any precision: it only limits the length
-    case 'f': return (c.length == Length::None || c.length == Length::Long) && c.precision <= 100;
-    case '%': return true;
-    default: return false;
-  }
+  PutBytes(sink, prefix, prefixLength);
+  PutFill(sink, '0', zeros);
+  PutBytes(sink, body, bodyLength);
+  PutFill(sink, ' ', padding);
 }
 
-// Appends body (of which the first signLength bytes are a sign) padded to
-// the conversion's width.
-void AppendPadded(std::string& out, const char* body, size_t length, const Conversion& c, bool zeroAllowed,
-                  size_t signLength) {
-  size_t width = c.width > 0 ? static_cast<size_t>(c.width) : 0;
-  if (length >= width) {
-    out.append(body, length);
-  } else if (c.left) {
-    out.append(body, length);
-    out.append(width - length, ' ');
-  } else if (c.zero && zeroAllowed) {
-    out.append(body, signLength);
-    out.append(width - length, '0');
-    out.append(body + signLength, length - signLength);
-  } else {
-    out.append(width - length, ' ');
-    out.append(body, length);
-  }
-}
-
-void AppendSigned(std::string& out, long long value, const Conversion& c) {
-  char text[32];
-  char* p = text;
-  if (value >= 0 && c.plus) *p++ = '+';
-  else if (value >= 0 && c.space) *p++ = ' ';
-  char* end = std::to_chars(p, text + sizeof text, value).ptr;
-  size_t sign = (p != text || value < 0) ? 1 : 0;
-  AppendPadded(out, text, static_cast<size_t>(end - text), c, true, sign);
-}
-
-void AppendUnsigned(std::string& out, unsigned long long value, const Conversion& c) {
-  char text[32];
-  int base = (c.type == 'x' || c.type == 'X') ? 16 : 10;
-  char* end = std::to_chars(text, text + sizeof text, value, base).ptr;
-  if (c.type == 'X')
-    for (char* q = text; q < end; ++q)
-      if (*q >= 'a' && *q <= 'f') *q = static_cast<char>(*q - 'a' + 'A');
-  AppendPadded(out, text, static_cast<size_t>(end - text), c, true, 0);
-}
-
-void AppendFixed(std::string& out, double value, const Conversion& c) {
-  char text[420];
-  char* p = text;
-  bool negative = std::signbit(value);
-  if (!negative && c.plus) *p++ = '+';
-  else if (!negative && c.space) *p++ = ' ';
-  int precision = c.precision < 0 ? 6 : c.precision;
-  char* end = std::to_chars(p, text + sizeof text, value, std::chars_format::fixed, precision).ptr;
-  bool finite = std::isfinite(value);
-  size_t sign = (p != text || negative) ? 1 : 0;
-  AppendPadded(out, text, static_cast<size_t>(end - text), c, finite, sign);
-}
-
-// The fast path; false when the format holds a conversion it leaves to the
-// C library (out may then hold a partial result).
-bool TryAppend(std::string& out, const char* format, va_list* args) {
-  for (const char* p = format; *p;) {
-    if (*p != '%') {
-      const char* next = std::strchr(p, '%');
-      size_t n = next ? static_cast<size_t>(next - p) : std::strlen(p);
-      out.append(p, n);
-      p += n;
-      continue;
-    }
-    ++p;
-    Conversion c;
-    if (!ParseConversion(p, c, args)) return false;
-    switch (c.type) {
-      case '%': out += '%'; break;
-      case 'd':
-      case 'i': {
-        long long v;
-        switch (c.length) {
-          case Length::Char: v = static_cast<signed char>(va_arg(*args, int)); break;
-          case Length::Short: v = static_cast<short>(va_arg(*args, int)); break;
-          case Length::Long: v = va_arg(*args, long); break;
-          case Length::LongLong: v = va_arg(*args, long long); break;
-          case Length::Size: v = static_cast<long long>(va_arg(*args, ptrdiff_t)); break;
-          default: v = va_arg(*args, int); break;
-        }
-        AppendSigned(out, v, c);
-        break;
-      }
-      case 'u':
-      case 'x':
-      case 'X': {
-        unsigned long long v;
-        switch (c.length) {
-          case Length::Char: v = static_cast<unsigned char>(va_arg(*args, unsigned)); break;
-          case Length::Short: v = static_cast<unsigned short>(va_arg(*args, unsigned)); break;
-          case Length::Long: v = va_arg(*args, unsigned long); break;
-          case Length::LongLong: v = va_arg(*args, unsigned long long); break;
-          case Length::Size: v = va_arg(*args, size_t); break;
-          default: v = va_arg(*args, unsigned); break;
-        }
-        AppendUnsigned(out, v, c);
-        break;
-      }
-      case 'c': {
-        char ch = static_cast<char>(va_arg(*args, int));
-        AppendPadded(out, &ch, 1, c, false, 0);
-        break;
-      }
-      case 's': {
-        const char* s = va_arg(*args, const char*);
-        if (!s) return false;  // the library's "(null)"
-        size_t n = c.precision < 0 ? std::strlen(s) : strnlen(s, static_cast<size_t>(c.precision));
-        AppendPadded(out, s, n, c, false, 0);
-        break;
-      }
-      case 'f': AppendFixed(out, va_arg(*args, double), c); break;
-    }
-  }
-  return true;
+void Uppercase(char* from, char* to) {
+  for (char* p = from; p < to; ++p)
+    if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 'a' + 'A');
 }
 
 }  // namespace
 
-void AppendFormattedV(std::string& out, const char* format, va_list args) {
-  size_t start = out.size();
-  va_list again, fast;
-  va_copy(again, args);
-  va_copy(fast, args);
-  bool done = TryAppend(out, format, &fast);
-  va_end(fast);
-  if (!done) {
-    out.resize(start);
-    char small[512];
-    va_list sizing;
-    va_copy(sizing, again);
-    int n = std::vsnprintf(small, sizeof small, format, sizing);
-    va_end(sizing);
-    if (n > 0 && static_cast<size_t>(n) < sizeof small) {
-      out.append(small, static_cast<size_t>(n));
-    } else if (n > 0) {
-      out.resize(start + static_cast<size_t>(n) + 1);
-      std::vsnprintf(out.data() + start, static_cast<size_t>(n) + 1, format, again);
-      out.resize(start + static_cast<size_t>(n));
+void PutBytes(Sink& sink, const char* bytes, size_t length) {
+  while (length > 0) {
+    if (sink.pos == sink.end) sink.refill(sink);
+    size_t n = static_cast<size_t>(sink.end - sink.pos);
+    if (n > length) n = length;
+    std::memcpy(sink.pos, bytes, n);
+    sink.pos += n;
+    bytes += n;
+    length -= n;
+  }
+}
+
+void PutFill(Sink& sink, char c, size_t count) {
+  while (count > 0) {
+    if (sink.pos == sink.end) sink.refill(sink);
+    size_t n = static_cast<size_t>(sink.end - sink.pos);
+    if (n > count) n = count;
+    std::memset(sink.pos, c, n);
+    sink.pos += n;
+    count -= n;
+  }
+}
+
+void PutPercentLiteral(Sink& sink, const char* bytes, size_t length) {
+  while (length > 0) {
+    const void* percent = std::memchr(bytes, '%', length);
+    size_t n = percent ? static_cast<size_t>(static_cast<const char*>(percent) - bytes) + 1 : length;
+    PutBytes(sink, bytes, n);  // up to and with the first '%' of a pair
+    if (!percent) break;
+    bytes += n + 1;
+    length -= n + 1;
+  }
+}
+
+void PutInteger(Sink& sink, char type, uint8_t flags, int width, int precision, unsigned long long magnitude,
+                bool negative) {
+  char digits[24];
+  int base = type == 'o' ? 8 : (type == 'x' || type == 'X') ? 16 : 10;
+  char* end = std::to_chars(digits, digits + sizeof digits, magnitude, base).ptr;
+  if (type == 'X') Uppercase(digits, end);
+  size_t length = static_cast<size_t>(end - digits);
+  if (precision == 0 && magnitude == 0) length = 0;
+  char prefix[2];
+  size_t prefixLength = 0;
+  if (type == 'd') {
+    if (negative) prefix[prefixLength++] = '-';
+    else if (flags & kPlus) prefix[prefixLength++] = '+';
+    else if (flags & kSpace) prefix[prefixLength++] = ' ';
+  }
+  size_t zeros = precision > 0 && static_cast<size_t>(precision) > length ? static_cast<size_t>(precision) - length : 0;
+  if (flags & kAlternate) {
+    if (type == 'o' && zeros == 0 && (length == 0 || digits[0] != '0')) zeros = 1;
+    if ((type == 'x' || type == 'X') && magnitude != 0) {
+      prefix[prefixLength++] = '0';
+      prefix[prefixLength++] = type;
     }
   }
-  va_end(again);
+  PutField(sink, prefix, prefixLength, zeros, digits, length, flags, precision < 0, width);
 }
 
-void AppendFormatted(std::string& out, const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  AppendFormattedV(out, format, args);
-  va_end(args);
+void PutFloat(Sink& sink, char type, uint8_t flags, int width, int precision, double value) {
+  if (precision < 0) precision = 6;
+  std::chars_format format = (type == 'f' || type == 'F')   ? std::chars_format::fixed
+                             : (type == 'e' || type == 'E') ? std::chars_format::scientific
+                                                                : std::chars_format::general;
+  char local[kFloatRoom];
+  std::unique_ptr<char[]> large;
+  char* text = local;
+  size_t room = sizeof local;
+  if (precision > kLocalPrecision) {
+    room = 330 + static_cast<size_t>(precision);
+    large = std::make_unique<char[]>(room);
+    text = large.get();
+  }
+  char* end = std::to_chars(text, text + room, value, format, precision).ptr;
+  if (type == 'F' || type == 'E' || type == 'G') Uppercase(text, end);
+  char prefix[1];
+  size_t prefixLength = 0;
+  const char* body = text;
+  if (*body == '-') {
+    prefix[prefixLength++] = '-';
+    ++body;
+  } else if (flags & kPlus) {
+    prefix[prefixLength++] = '+';
+  } else if (flags & kSpace) {
+    prefix[prefixLength++] = ' ';
+  }
+  PutField(sink, prefix, prefixLength, 0, body, static_cast<size_t>(end - body), flags, std::isfinite(value),
+           width);
 }
 
-}  // namespace tarnwick
+char* PutFixed(char* to, double v, int precision) {
+  static constexpr uint32_t kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+  double magnitude = std::fabs(v);
+  if (!(magnitude < 9007199254740992.0) || precision < 0 || precision > kFixedPrecision) return nullptr;
+  // magnitude = whole + fraction, both exact; fraction = m * 2^-k exactly.
+  auto whole = static_cast<uint64_t>(magnitude);
+  double fraction = magnitude - static_cast<double>(whole);
+  uint64_t bits;
+  std::memcpy(&bits, &fraction, sizeof bits);
+  auto exponent = static_cast<int>(bits >> 52 & 0x7FF);
+  uint64_t m = bits & ((uint64_t{1} << 52) - 1);
+  int k = 1074;
+  if (exponent != 0) {
+    m |= uint64_t{1} << 52;
+    k = 1075 - exponent;
+  }
+  uint32_t power = kPowers[precision];
+  uint64_t decimals = 0;  // the fraction's digits, rounded
+  if (m != 0 && k <= 84) {
+    // fraction * 10^precision = m * power / 2^k, below 2^83 / 2^k. Its bit
+    // k - 1 is the half; the bits below it are all zero exactly when the
+    // trailing zeros of m * power (those of m, and precision of 2^precision
+    // * 5^precision) reach k - 1.
+    unsigned __int128 scaled = static_cast<unsigned __int128>(m) * power;
+    auto halves = static_cast<uint64_t>(scaled >> (k - 1));
+    decimals = halves >> 1;
+    if (halves & 1) {
+      bool belowHalf = __builtin_ctzll(m) + precision < k - 1;  // some bit below the half is set
+      bool odd = (precision == 0 ? whole : decimals) & 1;
+      if (belowHalf || odd) ++decimals;
+    }
+    if (decimals == power) {
+      ++whole;
+      decimals = 0;
+    }
+  }
+  // (k > 84: the fraction lies below 2^-32 and rounds to 0 even with 9 decimals.)
+  if (std::signbit(v)) *to++ = '-';
+  to = PutDecimal(to, whole);
+  if (precision > 0) {
+    *to++ = '.';
+    auto digits = static_cast<uint32_t>(decimals);  // below 10^9
+    char* p = to + precision;
+    for (int left = precision; left >= 2; left -= 2) {
+      uint32_t pair = digits % 100 * 2;
+      digits /= 100;
+      *--p = kDigitPairs[pair + 1];
+      *--p = kDigitPairs[pair];
+    }
+    if (p > to) *--p = static_cast<char>('0' + digits);
+    to += precision;
+  }
+  return to;
+}
+
+void PutString(Sink& sink, uint8_t flags, int width, int precision, const char* text) {
+  // The C library's text for a null pointer, where the precision leaves room for it.
+  if (!text) text = precision < 0 || precision >= 6 ? "(null)" : "";
+  size_t length = precision < 0 ? std::strlen(text) : strnlen(text, static_cast<size_t>(precision));
+  PutField(sink, nullptr, 0, 0, text, length, flags, false, width);
+}
+
+void PutChar(Sink& sink, uint8_t flags, int width, unsigned char value) {
+  char byte = static_cast<char>(value);
+  PutField(sink, nullptr, 0, 0, &byte, 1, flags, false, width);
+}
+
+void StringSink::Refill(Sink& sink) {
+  auto& self = static_cast<StringSink&>(sink);
+  self.out.append(self.room, static_cast<size_t>(self.pos - self.room));
+  self.pos = self.room;
+}
+
+}  // namespace tarnwick::format_detail

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <string>
 
-#include "tarnwick/driver/format.h"
 #include "tarnwick/driver/run_state.h"
 
 namespace tarnwick {
@@ -76,11 +75,23 @@ void WriteMessage(RunState& run, int number, std::string_view suffix) {
 }
 
 void ShowAlert(RunState& run, const char* format, ...) {
-  std::string line = "Tarnwick: ";
   va_list args;
   va_start(args, format);
-  AppendFormattedV(line, format, args);
+  va_list again;
+  va_copy(again, args);
+  char small[512];
+  int n = std::vsnprintf(small, sizeof small, format, args);
   va_end(args);
+  std::string line = "Tarnwick: ";
+  if (n >= 0 && static_cast<size_t>(n) < sizeof small) {
+    line.append(small, static_cast<size_t>(n));
+  } else if (n > 0) {
+    size_t start = line.size();
+    line.resize(start + static_cast<size_t>(n) + 1);
+    std::vsnprintf(line.data() + start, static_cast<size_t>(n) + 1, format, again);
+    line.resize(start + static_cast<size_t>(n));
+  }
+  va_end(again);
   line.push_back('\n');
   std::fwrite(line.data(), 1, line.size(), run.Stderr);
   std::fflush(run.Stderr);

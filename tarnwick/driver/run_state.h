@@ -33,6 +33,7 @@ enum class HandlerSlot {
   NameList,
   ModelData,
   AirportSummary,
+  NewerAirportSummary,  // section 0xAA of current editors and newer compilers
   Exclusion,
   Count
 };

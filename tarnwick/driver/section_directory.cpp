@@ -51,6 +51,9 @@ const KnownSection kKnownSections[] = {
     {0x2B, HandlerSlot::ModelData, 17},
     {0x2C, HandlerSlot::AirportSummary, 0},
     {0x2E, HandlerSlot::Exclusion, 18},
+    // The airport summary of current editors and newer compilers: the 0x2C
+    // record with 16 bytes more, read by the same handler.
+    {0xAA, HandlerSlot::NewerAirportSummary, 0},
     {47, HandlerSlot::Count, 25},
     {101, HandlerSlot::Count, 18},
     {103, HandlerSlot::Count, 26},
@@ -74,7 +77,8 @@ std::unique_ptr<SectionHandler> CreateHandler(HandlerSlot slot, RunState& run, B
     case HandlerSlot::SceneryObject: return std::make_unique<SceneryObjectSection>(run, entry);
     case HandlerSlot::NameList: return std::make_unique<NameListSection>(run, entry);
     case HandlerSlot::ModelData: return std::make_unique<ModelDataSection>(run, entry);
-    case HandlerSlot::AirportSummary: return std::make_unique<AirportSummarySection>(run, entry);
+    case HandlerSlot::AirportSummary:
+    case HandlerSlot::NewerAirportSummary: return std::make_unique<AirportSummarySection>(run, entry);
     case HandlerSlot::Exclusion: return std::make_unique<ExclusionSection>(run, entry);
     case HandlerSlot::Count: break;
   }
@@ -121,6 +125,7 @@ void RunHandlers(RunState& run) {
     if (run.Handler(HandlerSlot::NameList)) {
       Process(run, HandlerSlot::NameList, 0);
       Process(run, HandlerSlot::AirportSummary, 0);
+      Process(run, HandlerSlot::NewerAirportSummary, 0);
       Process(run, HandlerSlot::VorIls, 1);
       Process(run, HandlerSlot::Waypoint, 1);
       Process(run, HandlerSlot::Ndb, 1);

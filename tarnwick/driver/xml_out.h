@@ -1,14 +1,17 @@
 // The XML output file. Every text reaches the file through WriteText or
 // WriteFormatted; each line feed is written as CR LF. Output is gathered in a
-// large buffer and handed to the system in big pieces; the first failed write
-// is remembered, later output is dropped, and Close reports the failure so a
-// truncated file is never taken for success.
+// large buffer as written and handed to the system in big pieces, the line
+// ends turned into CR LF on the way; the first failed write is remembered,
+// later output is dropped, and Close reports the failure so a truncated file
+// is never taken for success.
 #pragma once
 
 #include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "tarnwick/driver/format.h"
 
 namespace tarnwick {
 
@@ -26,11 +29,34 @@ class XmlFile {
   bool Close();
   bool Failed() const { return failed_; }
 
-  // Appends text, turning each line feed into CR LF.
-  void Append(std::string_view text);
+  // False once the file is closed or a write failed: output is dropped.
+  bool Accepting() const { return fd_ >= 0 && !failed_; }
 
-  // The line into which WriteFormatted formats before writing; valid only
-  // until the next WriteFormatted.
+  // A sink that formats straight into the output buffer; Finish hands the
+  // bytes back to the file.
+  struct Sink : format_detail::Sink {
+    explicit Sink(XmlFile& file) : file(file) {
+      pos = file.buffer_.get() + file.used_;
+      end = file.buffer_.get() + file.capacity_;
+      refill = &Refill;
+    }
+    Sink(const Sink&) = delete;
+    Sink& operator=(const Sink&) = delete;
+    void Finish() { file.used_ = static_cast<size_t>(pos - file.buffer_.get()); }
+    static void Refill(format_detail::Sink& sink);
+    XmlFile& file;
+  };
+
+  // Appends text, turning each line feed into CR LF.
+  void Append(std::string_view text) {
+    if (!Accepting()) return;
+    Sink sink(*this);
+    format_detail::PutText(sink, text.data(), text.size());
+    sink.Finish();
+  }
+
+  // Scratch room for a writer that puts a line together before writing it
+  // (WriteFormatted itself writes straight into the output buffer).
   std::string LineBuffer;
 
  private:
@@ -38,13 +64,35 @@ class XmlFile {
 
   int fd_ = -1;
   bool failed_ = false;
-  std::unique_ptr<char[]> buffer_;  // kBufferSize bytes
+  std::unique_ptr<char[]> buffer_;    // the text as written, capacity_ bytes
+  std::unique_ptr<char[]> expanded_;  // the same with CR LF line ends
+  size_t capacity_ = 0;
   size_t used_ = 0;
 };
 
 // Writes a fixed text unchanged.
-void WriteText(XmlFile& out, std::string_view text);
-// Formats into LineBuffer (C locale) and writes the result.
-void WriteFormatted(XmlFile& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
+inline void WriteText(XmlFile& out, std::string_view text) { out.Append(text); }
+
+// Formats the template (printf conversions, C locale; see format.h) and
+// writes the result.
+template <class... Args>
+[[gnu::always_inline]] inline void WriteFormatted(XmlFile& out, FormatFor<Args...> format, const Args&... args) {
+  if (!out.Accepting()) return;
+  XmlFile::Sink sink(out);
+  FormatInto(sink, format, args...);
+  sink.Finish();
+}
+
+// A template chosen at run time (cond ? "one %d" : "other %d") is read when
+// it is written; one whose conversions do not fit its arguments is written as
+// it stands.
+template <class F, class... Args>
+  requires format_detail::RuntimeTemplate<F>
+void WriteFormatted(XmlFile& out, F&& format, const Args&... args) {
+  if (!out.Accepting()) return;
+  XmlFile::Sink sink(out);
+  format_detail::PutRuntime(sink, format, args...);
+  sink.Finish();
+}
 
 }  // namespace tarnwick

@@ -53,54 +53,64 @@ void WriteFix(RunState& run, bool inAirport, const char* element, const ByteView
   uint32_t fix = route.u32(fixAt);
   if (fix == 0 && !inAirport) return;
   float metres = route.f32(altitudeAt);
-  WriteFormatted(run.XmlOut,
-                 inAirport ? "      <%s\n"
-                             "        waypointType=\"%s\"\n"
-                             "        waypointRegion=\"%s\"\n"
-                             "        waypointIdent=\"%s\"\n"
-                             "        altitudeMinimum=\"%.2fM\"/>\n"
-                           : "    <%s\n"
-                             "      waypointType=\"%s\"\n"
-                             "      waypointRegion=\"%s\"\n"
-                             "      waypointIdent=\"%s\"\n"
-                             "      altitudeMinimum=\"%.2fF\"/>\n",
-                 element, FixTypeName(fix, inAirport), DecodeRegion(route.u32(regionAt) & 0x7FF).c_str(),
-                 DecodeIdent(fix).c_str(), inAirport ? static_cast<double>(metres) : metres * kMetresToFeet);
+  std::string region = DecodeRegion(route.u32(regionAt) & 0x7FF);
+  std::string ident = DecodeIdent(fix);
+  if (inAirport)
+    WriteFormatted(run.XmlOut,
+                   "      <%s\n"
+                   "        waypointType=\"%s\"\n"
+                   "        waypointRegion=\"%s\"\n"
+                   "        waypointIdent=\"%s\"\n"
+                   "        altitudeMinimum=\"%.2fM\"/>\n",
+                   element, FixTypeName(fix, inAirport), region.c_str(), ident.c_str(), static_cast<double>(metres));
+  else
+    WriteFormatted(run.XmlOut,
+                   "    <%s\n"
+                   "      waypointType=\"%s\"\n"
+                   "      waypointRegion=\"%s\"\n"
+                   "      waypointIdent=\"%s\"\n"
+                   "      altitudeMinimum=\"%.2fF\"/>\n",
+                   element, FixTypeName(fix, inAirport), region.c_str(), ident.c_str(), metres * kMetresToFeet);
 }
 
 }  // namespace
 
 void WriteWaypoint(RunState& run, const ByteView& record, bool inAirport) {
   uint32_t routes = WaypointRouteCount(run, record);
-  WriteFormatted(run.XmlOut,
-                 inAirport ? "  <Waypoint waypointType=\"%s\"\n"
-                             "    waypointRegion=\"%s\"\n"
-                             "    waypointIdent=\"%s\"\n"
-                             "    lat=\"%s\"\n"
-                             "    lon=\"%s\"\n"
-                             "    magvar=\"%.2f\">\n"
-                           : "<Waypoint waypointType=\"%s\"\n"
-                             "  waypointRegion=\"%s\"\n"
-                             "  waypointIdent=\"%s\"\n"
-                             "  lat=\"%s\"\n"
-                             "  lon=\"%s\"\n"
-                             "  magvar=\"%.2f\">\n",
-                 WaypointTypeName(record.u8(WaypointRecord::kType)),
-                 DecodeRegion(record.u32(WaypointRecord::kRegion) & 0x7FF).c_str(),
-                 DecodeIdent(record.u32(WaypointRecord::kIdent)).c_str(),
-                 FormatLatitude(record.u32(WaypointRecord::kLatitude)).c_str(),
-                 FormatLongitude(record.u32(WaypointRecord::kLongitude)).c_str(),
-                 static_cast<double>(record.f32(WaypointRecord::kMagvar)));
+  const char* type = WaypointTypeName(record.u8(WaypointRecord::kType));
+  std::string region = DecodeRegion(record.u32(WaypointRecord::kRegion) & 0x7FF);
+  std::string ident = DecodeIdent(record.u32(WaypointRecord::kIdent));
+  std::string lat = FormatLatitude(record.u32(WaypointRecord::kLatitude));
+  std::string lon = FormatLongitude(record.u32(WaypointRecord::kLongitude));
+  double magvar = static_cast<double>(record.f32(WaypointRecord::kMagvar));
+  if (inAirport)
+    WriteFormatted(run.XmlOut,
+                   "  <Waypoint waypointType=\"%s\"\n"
+                   "    waypointRegion=\"%s\"\n"
+                   "    waypointIdent=\"%s\"\n"
+                   "    lat=\"%s\"\n"
+                   "    lon=\"%s\"\n"
+                   "    magvar=\"%.2f\">\n",
+                   type, region.c_str(), ident.c_str(), lat.c_str(), lon.c_str(), magvar);
+  else
+    WriteFormatted(run.XmlOut,
+                   "<Waypoint waypointType=\"%s\"\n"
+                   "  waypointRegion=\"%s\"\n"
+                   "  waypointIdent=\"%s\"\n"
+                   "  lat=\"%s\"\n"
+                   "  lon=\"%s\"\n"
+                   "  magvar=\"%.2f\">\n",
+                   type, region.c_str(), ident.c_str(), lat.c_str(), lon.c_str(), magvar);
   for (uint32_t i = 0; i < routes; ++i) {
     ByteView route =
         *record.sub(WaypointRecord::kFixedSize + size_t{i} * WaypointRecord::kRouteSize, WaypointRecord::kRouteSize);
     ByteView name = *route.sub(RouteEntry::kName, RouteEntry::kNameSize);
-    WriteFormatted(run.XmlOut,
-                   inAirport ? "    <Route name=\"%s\"\n"
-                               "      routeType=\"%s\">\n"
-                             : "  <Route name=\"%s\"\n"
-                               "    routeType=\"%s\">\n",
-                   EscapeAttribute(name.cstr(0)).c_str(), RouteTypeName(route.u8(RouteEntry::kType)));
+    std::string routeName = EscapeAttribute(name.cstr(0));
+    const char* routeType = RouteTypeName(route.u8(RouteEntry::kType));
+    if (inAirport)
+      WriteFormatted(run.XmlOut, "    <Route name=\"%s\"\n      routeType=\"%s\">\n", routeName.c_str(), routeType);
+    else
+      WriteFormatted(run.XmlOut, "  <Route name=\"%s\"\n    routeType=\"%s\">\n", routeName.c_str(), routeType);
     WriteFix(run, inAirport, "Previous", route, RouteEntry::kPreviousFix, RouteEntry::kPreviousRegion,
              RouteEntry::kPreviousAltitude);
     WriteFix(run, inAirport, "Next", route, RouteEntry::kNextFix, RouteEntry::kNextRegion,

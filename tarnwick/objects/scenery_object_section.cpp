@@ -69,20 +69,26 @@ std::string_view AltitudeText(int32_t millimetres, char (&buffer)[24]) {
 
 void WriteSceneryObjectAttributes(RunState& run, const SceneryObjectHeader& header, const char* positionIndent,
                                   const char* angleIndent) {
-  // The whole start tag is put together in LineBuffer and written at once.
-  std::string& line = run.XmlOut.LineBuffer;
-  std::string_view at = positionIndent, an = angleIndent;
-  char altitude[24], angle[16];
-  line.clear();
-  line.append(at).append("lat=\"").append(FormatLatitude(header.Latitude)).append("\"\n");
-  line.append(at).append("lon=\"").append(FormatLongitude(header.Longitude)).append("\"\n");
-  line.append(at).append("alt=\"").append(AltitudeText(header.Altitude, altitude)).append("M\"\n");
-  line.append(at).append((header.Flags & kFlagAltitudeIsAgl) ? "altitudeIsAgl=\"TRUE\"\n" : "altitudeIsAgl=\"FALSE\"\n");
-  line.append(an).append("pitch=\"").append(AngleText(header.Pitch, angle)).append("\"\n");
-  line.append(an).append("bank=\"").append(AngleText(header.Bank, angle)).append("\"\n");
-  line.append(an).append("heading=\"").append(AngleText(header.Heading, angle)).append("\"\n");
-  line.append(an).append("imageComplexity=\"").append(ImageComplexityName(header.ImageComplexity)).append("\">\n");
-  WriteText(run.XmlOut, line);
+  // The whole start tag is written in one call.
+  char altitude[24];
+  std::string_view alt = AltitudeText(header.Altitude, altitude);
+  std::string_view complexity = ImageComplexityName(header.ImageComplexity);
+  const char* at = positionIndent;
+  const char* an = angleIndent;
+  WriteFormatted(run.XmlOut,
+                 "%slat=\"%s\"\n"
+                 "%slon=\"%s\"\n"
+                 "%salt=\"%.*sM\"\n"
+                 "%saltitudeIsAgl=\"%s\"\n"
+                 "%spitch=\"%.2f\"\n"
+                 "%sbank=\"%.2f\"\n"
+                 "%sheading=\"%.2f\"\n"
+                 "%simageComplexity=\"%.*s\">\n",
+                 at, FormatLatitude(header.Latitude).c_str(), at, FormatLongitude(header.Longitude).c_str(), at,
+                 static_cast<int>(alt.size()), alt.data(), at,
+                 (header.Flags & kFlagAltitudeIsAgl) ? "TRUE" : "FALSE", an, header.Pitch * kHeading16ToDegrees, an,
+                 header.Bank * kHeading16ToDegrees, an, header.Heading * kHeading16ToDegrees, an,
+                 static_cast<int>(complexity.size()), complexity.empty() ? "" : complexity.data());
 }
 
 void WriteObjectFlags(RunState& run, uint8_t flags, const char* indent) {

@@ -259,8 +259,9 @@ TEST(AirportSubsection, DamagedAirportRecordsEndTheSubsection) {
 }
 
 TEST(AirportSubsection, ForeignRecordOrMissingNameEndsTheSubsection) {
+  // 0x0003: an FS9 airport record.
   Bytes foreign = AirportRecordBytes(Airport("KXYZ"));
-  Put16(foreign, 0, 0x00AB);
+  Put16(foreign, 0, 0x0003);
   struct Case {
     const char* name;
     Bytes second;

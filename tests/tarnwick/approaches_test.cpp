@@ -97,8 +97,14 @@ TEST(Approach, HeadAttributes) {
        "    gpsOverlay=\"FALSE\"\n"
        "    runway=\"NORTH\"\n    designator=\"0x7\"\n"
        "    fixType=\"NDB\"\n    fixIdent=\"SEA\"\n"},
-      {"approach type 12 has no name; fix type 9 counts as 0 here", '0', 16, 0x0C, packed::Ident("RW16", 9),
+      {"approach type 12 has no name; fix type 9 is the runway compilers store", '0', 16, 0x0C,
+       packed::Ident("RW16", 9),
        "  <Approach\ttype=\"\"\n"
+       "    gpsOverlay=\"FALSE\"\n"
+       "    runway=\"16\"\n    designator=\"NONE\"\n"
+       "    fixType=\"RUNWAY\"\n    fixIdent=\"RW16\"\n"},
+      {"fix types 7 and 8 have no name", '0', 16, 0x04, packed::Ident("RW16", 8),
+       "  <Approach\ttype=\"ILS\"\n"
        "    gpsOverlay=\"FALSE\"\n"
        "    runway=\"16\"\n    designator=\"NONE\"\n"
        "    fixType=\"\"\n    fixIdent=\"RW16\"\n"},
@@ -182,7 +188,8 @@ TEST(Approach, AttributeGroupsOfEveryLegType) {
        emptyFix + noFlyOver + zeroTheta + zeroRho + magnetic + distance},
       {5, "CI", flyOver + turn + rec + course + time + alt, magnetic + distance},
       {6, "CR", flyOver + turn + rec + course + time + alt, magnetic + distance},
-      {7, "DF", fix + flyOver + rec + theta + rho + alt, emptyFix + noFlyOver + zeroTheta + zeroRho},
+      // The turn direction of a DF leg is kept: compilers store one.
+      {7, "DF", fix + flyOver + turn + rec + theta + rho + alt, emptyFix + noFlyOver + zeroTheta + zeroRho},
       {8, "FA", fix + turn + rec + theta + rho + course + alt, emptyFix + zeroTheta + zeroRho + magnetic},
       {9, "FC", fix + flyOver + turn + rec + theta + rho + course + time + alt,
        emptyFix + noFlyOver + zeroTheta + zeroRho + magnetic + distance},
@@ -382,7 +389,7 @@ TEST(Approach, TransitionsAndChildOrder) {
   dme.distance = 12.25f;
   TransitionFields odd;
   odd.type = 3;  // no name and no DME arc
-  odd.fix = packed::Ident("BRAVO", 9);
+  odd.fix = packed::Ident("BRAVO", 7);  // a fix type without a name
 
   Bytes approach = ApproachSubrecord(
       Ils16L(), {LegsSubrecord(0x002E, {InitialFix("MISS")}), LegsSubrecord(0x002D, {InitialFix("FINAL")}),

@@ -1,0 +1,55 @@
+# Shared by the bench scripts: builds the programs and generators, and
+# measures one program on generated files of a series of sizes. Sourced, not
+# run. Uses only public tools: /usr/bin/time for the time and the peak
+# memory, dd for the write of the same number of bytes from memory.
+
+bench_setup() {
+  cd "$(dirname "${BASH_SOURCE[0]}")/.."
+  command -v /usr/bin/time >/dev/null || { apt-get update -qq && apt-get install -y -qq time >/dev/null; }
+  cmake --preset default >/dev/null
+  cmake --build --preset default -j "$(nproc)" --target tarnwick corvane make_bench_fsx make_bench_fs9 >/dev/null
+  out=bench/out
+  mkdir -p "$out"
+}
+
+# From a file of /usr/bin/time lines "elapsed kb user system": the least
+# elapsed time, the most memory, the least processor time (user + system,
+# which a busy machine changes less than the elapsed time).
+least_secs() { awk 'NR == 1 || $1 < m { m = $1 } END { print m }' "$1"; }
+most_kb() { awk '$2 > m { m = $2 } END { print m }' "$1"; }
+least_cpu() { awk 'NR == 1 || $3 + $4 < m { m = $3 + $4 } END { print m }' "$1"; }
+
+# measure LABEL INPUT XML RUNS PROGRAM [ARGS...]: runs the program RUNS times
+# (its XML removed before each run) and as often a dd of as many bytes into
+# a file beside the XML, and prints one line of figures. Leaves the program's
+# least time in $measured_secs.
+measure() {
+  local label=$1 input=$2 xml=$3 runs=$4
+  shift 4
+  local dir times_program times_dd
+  dir=$(dirname "$xml")
+  times_program=$(mktemp) times_dd=$(mktemp)
+  for ((r = 0; r < runs; ++r)); do
+    rm -f "$xml"
+    /usr/bin/time -f "%e %M %U %S" -a -o "$times_program" "$@" >/dev/null 2>&1 ||
+      { echo "$label: the program failed"; exit 1; }
+    local bytes
+    bytes=$(stat -c %s "$xml")
+    rm -f "$dir/dd.out"
+    /usr/bin/time -f "%e %M %U %S" -a -o "$times_dd" \
+      dd if=/dev/zero of="$dir/dd.out" bs=1M count=$(((bytes + 1048575) / 1048576)) status=none
+  done
+  rm -f "$dir/dd.out"
+  measured_secs=$(least_secs "$times_program")
+  awk -v label="$label" -v i="$(stat -c %s "$input")" -v o="$(stat -c %s "$xml")" -v s="$measured_secs" \
+      -v w="$(least_secs "$times_dd")" -v kb="$(most_kb "$times_program")" -v c="$(least_cpu "$times_program")" \
+      -v wc="$(least_cpu "$times_dd")" 'BEGIN {
+    printf "%s: input %.1f MB, XML %.1f MB, program %.2f s (processor %.2f s), write of the same bytes %.2f s (processor %.2f s), write/program %.2f, peak memory %.0f MB (input + %.0f MB)\n",
+      label, i / 1e6, o / 1e6, s, c, w, wc, (s > 0 ? w / s : 0), kb / 1024, kb / 1024 - i / 1048576 }'
+  rm -f "$times_program" "$times_dd"
+}
+
+# ratio_line LABEL SECS_A SECS_B: the time ratio of the larger size.
+ratio_line() {
+  awk -v l="$1" -v a="$2" -v b="$3" 'BEGIN { printf "%s: time ratio %.2f\n", l, (a > 0 ? b / a : 0) }'
+}
