@@ -4,6 +4,13 @@
 // fuzzer reaches every unit and notation, terse output and the circle. The
 // scratch directory also holds this process's lock files (so parallel fuzzing
 // processes do not refuse each other's runs) and an object-name file.
+// Every XML file written must be well-formed. Names go through WriteQuoted,
+// which writes every byte outside ASCII letters and digits as a character
+// reference, control characters included; route names, taxi names, airline
+// codes and sign labels are written as stored, with only & < > " escaped. So
+// the control characters and the bytes that are not UTF-8 that texts of the
+// input bring into attribute values and comments are let through, and
+// nothing else.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -14,8 +21,17 @@
 
 #include "corvane/driver/program.h"
 #include "corvane/driver/run_state.h"
+#include "fuzz/fuzz_run.h"
+#include "fuzz/xml_wellformed.h"
+
+namespace fuzzrun {
+
+const char* const kProgram = "corvane";
+const unsigned kSwitchCount = 32;
 
 namespace {
+constexpr size_t kSwitchByte = 2;
+}  // namespace
 
 const std::string& ScratchDir() {
   static const std::string dir = [] {
@@ -34,34 +50,65 @@ const std::string& ScratchDir() {
   return dir;
 }
 
-}  // namespace
+unsigned SwitchesOf(const uint8_t* data, size_t size) { return size > kSwitchByte ? data[kSwitchByte] % 32 : 0; }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+std::vector<uint8_t> InputForSwitches(std::vector<uint8_t> bytes, unsigned switches) {
+  if (bytes.size() > kSwitchByte) bytes[kSwitchByte] = static_cast<uint8_t>((bytes[kSwitchByte] & ~31u) | switches);
+  return bytes;
+}
+
+std::string SwitchText(unsigned switches) {
+  std::string text;
+  auto add = [&](const char* word) { text += text.empty() ? word : std::string(" ") + word; };
+  if (switches & 1) add("-t");
+  if (switches & 2) add("-d");
+  if (switches & 4) add("-f");
+  if (switches & 8) add("-m");
+  if (switches & 16) add("-n 47.5 -e 8.5 -r 60");
+  return text;
+}
+
+void RunInput(const uint8_t* data, size_t size, unsigned switches) {
   static FILE* devNull = std::fopen("/dev/null", "w");
   setenv("SOURCE_DATE_EPOCH", "0", 1);
   std::string in = ScratchDir() + "/in.bgl";
   std::string out = ScratchDir() + "/out.xml";
   FILE* f = std::fopen(in.c_str(), "wb");
-  if (!f) return 0;
+  if (!f) return;
   if (size) std::fwrite(data, 1, size, f);
   std::fclose(f);
+  unlink(out.c_str());
   std::vector<std::string> args = {ScratchDir() + "/corvane"};
-  uint8_t choice = size > 2 ? data[2] : 0;
-  if (choice & 1) args.push_back("-t");
-  if (choice & 2) args.push_back("-d");
-  if (choice & 4) args.push_back("-f");
-  if (choice & 8) args.push_back("-m");
-  if (choice & 16) args.insert(args.end(), {"-n", "47.5", "-e", "8.5", "-r", "60"});
+  if (switches & 1) args.push_back("-t");
+  if (switches & 2) args.push_back("-d");
+  if (switches & 4) args.push_back("-f");
+  if (switches & 8) args.push_back("-m");
+  if (switches & 16) args.insert(args.end(), {"-n", "47.5", "-e", "8.5", "-r", "60"});
   args.push_back(in);
   args.push_back(out);
-  corvane::RunState run;
-  run.Stdout = devNull;
-  run.LockDirectory = ScratchDir();
-  corvane::RunCorvane(run, args);
+  int exitCode;
+  {
+    corvane::RunState run;
+    run.Stdout = devNull;
+    run.LockDirectory = ScratchDir();
+    exitCode = corvane::RunCorvane(run, args);
+  }
+  if (exitCode == 0 && access(out.c_str(), F_OK) == 0) {
+    xmlcheck::Options options;
+    options.allowControlCharactersInTexts = true;
+    options.allowInvalidUtf8InTexts = true;
+    xmlcheck::AbortUnlessWellFormed(out, options);
+  }
   // Model files are named after identifiers from the input: remove them, so
   // the scratch directory does not fill up over millions of runs.
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(ScratchDir(), error))
     if (entry.path().extension() == ".mdl") std::filesystem::remove_all(entry.path(), error);
+}
+
+}  // namespace fuzzrun
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzzrun::RunInput(data, size, fuzzrun::SwitchesOf(data, size));
   return 0;
 }

@@ -1,6 +1,16 @@
+# Built in every build with tests: the replay of a corpus through each fuzz
+# target, and the mutation runner over real files (fuzz/run-mutations).
+if(NOT TARGET bgl_fuzz_checks)
+  add_library(bgl_fuzz_checks STATIC ${PROJECT_SOURCE_DIR}/fuzz/xml_wellformed.cpp ${PROJECT_SOURCE_DIR}/fuzz/bgl_fields.cpp)
+  target_include_directories(bgl_fuzz_checks PUBLIC ${PROJECT_SOURCE_DIR})
+endif()
 add_executable(tarnwick_fuzz_replay ${PROJECT_SOURCE_DIR}/fuzz/tarnwick_fuzz.cpp ${PROJECT_SOURCE_DIR}/fuzz/replay_main.cpp)
-target_link_libraries(tarnwick_fuzz_replay PRIVATE tarnwick_core)
+target_link_libraries(tarnwick_fuzz_replay PRIVATE tarnwick_core bgl_fuzz_checks)
+add_executable(tarnwick_mutate ${PROJECT_SOURCE_DIR}/fuzz/tarnwick_fuzz.cpp ${PROJECT_SOURCE_DIR}/fuzz/mutate_main.cpp)
+target_link_libraries(tarnwick_mutate PRIVATE tarnwick_core bgl_fuzz_checks)
 if(TARGET corvane_core AND EXISTS ${PROJECT_SOURCE_DIR}/fuzz/corvane_fuzz.cpp)
   add_executable(corvane_fuzz_replay ${PROJECT_SOURCE_DIR}/fuzz/corvane_fuzz.cpp ${PROJECT_SOURCE_DIR}/fuzz/replay_main.cpp)
-  target_link_libraries(corvane_fuzz_replay PRIVATE corvane_core)
+  target_link_libraries(corvane_fuzz_replay PRIVATE corvane_core bgl_fuzz_checks)
+  add_executable(corvane_mutate ${PROJECT_SOURCE_DIR}/fuzz/corvane_fuzz.cpp ${PROJECT_SOURCE_DIR}/fuzz/mutate_main.cpp)
+  target_link_libraries(corvane_mutate PRIVATE corvane_core bgl_fuzz_checks)
 endif()

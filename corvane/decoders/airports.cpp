@@ -103,54 +103,50 @@ const SubrecordKind* FindKind(uint16_t id) {
 // The taxiway signs still pending whose record lies within half a degree of
 // the airport: each is taken, and written when it is nearer than 8 km.
 void PlaceTaxiwaySigns(RunState& run, double latitude, double longitude) {
-  for (size_t i = 0; i < run.Lists.TaxiwaySignList.size(); ++i) {
-    GatheredNode node = run.Lists.TaxiwaySignList[i];
-    if (node.second == 0) continue;
+  using Position = PlacedGatheredList::Position;
+  auto positionOf = [&run](const GatheredNode& node) -> std::optional<Position> {
     auto head = run.File.sub(node.first, 12);
-    if (!head) continue;  // gathered from inside the file; kept for safety
-    double signLatitude = DecodeLatitude(head->i32(8));
-    double signLongitude = DecodeLongitude(head->i32(4));
-    if (!(std::fabs(signLatitude - latitude) < kSignBoxDegrees &&
-          std::fabs(signLongitude - longitude) < kSignBoxDegrees))
-      continue;
-    run.Lists.TaxiwaySignList[i].second = 0;
+    if (!head) return std::nullopt;  // gathered from inside the file; kept for safety
+    return Position{DecodeLatitude(head->i32(8)), DecodeLongitude(head->i32(4))};
+  };
+  run.Lists.TaxiwaySignList.TakeNear(latitude, longitude, kSignBoxDegrees, positionOf,
+                                     [&](const GatheredNode& node, const Position& sign) {
     // Points a hair apart can round the cosine past 1 and give no distance
     // at all; such a sign is right at the airport.
-    double distance = GreatCircleDistance(latitude, longitude, signLatitude, signLongitude);
+    double distance = GreatCircleDistance(latitude, longitude, sign.latitude, sign.longitude);
     if (!(distance >= kSignRangeMetres)) WriteTaxiwaySigns(run, node.first);
-  }
+  });
 }
 
 // The gathered terminal waypoints whose owning airport has this ident.
 void PlaceTerminalWaypoints(RunState& run, const char* ident) {
   FieldText owner;
-  for (size_t i = 0; i < run.Lists.TerminalWaypointList.size(); ++i) {
-    GatheredNode node = run.Lists.TerminalWaypointList[i];
-    if (std::string_view(UnpackIdent(node.second, owner)) == ident) WriteTerminalWaypoint(run, node.first);
-  }
+  KeyedGatheredList& list = run.Lists.TerminalWaypointList;
+  list.Index([&owner](const GatheredNode& node) { return UnpackIdent(node.second, owner); });
+  for (uint32_t i : list.Positions(ident)) WriteTerminalWaypoint(run, list[i].first);
 }
 
-// The name-list attributes of the first index entry of the ident field.
+// The name-list attributes of the first index entry of the ident field; an
+// ident listed twice would repeat the attributes.
 void WriteNameListAttributes(RunState& run, uint32_t identField) {
-  for (const IcaoIndexEntry& entry : run.IcaoIndex) {
-    if (entry.identField != identField) continue;
-    const struct {
-      const char* attribute;
-      const SortedTable& table;
-      uint32_t position;
-    } names[] = {
-        {"\n\t\tcity=", run.CityNames, entry.cityPosition},
-        {"\n\t\tstate=", run.StateNames, entry.statePosition},
-        {"\n\t\tcountry=", run.CountryNames, entry.countryPosition},
-        {"\n\t\tregion=", run.RegionNames, entry.regionPosition},
-    };
-    for (const auto& name : names) {
-      const SortedTableEntry* found = EntryAt(name.table, name.position);
-      if (!found || found->key.empty()) continue;
-      WriteText(run, name.attribute);
-      WriteQuoted(run, found->key);
-    }
-    return;  // an ident listed twice would repeat the attributes
+  const IcaoIndexEntry* first = run.IcaoIndex.Find(identField);
+  if (!first) return;
+  const IcaoIndexEntry& entry = *first;
+  const struct {
+    const char* attribute;
+    const SortedTable& table;
+    uint32_t position;
+  } names[] = {
+      {"\n\t\tcity=", run.CityNames, entry.cityPosition},
+      {"\n\t\tstate=", run.StateNames, entry.statePosition},
+      {"\n\t\tcountry=", run.CountryNames, entry.countryPosition},
+      {"\n\t\tregion=", run.RegionNames, entry.regionPosition},
+  };
+  for (const auto& name : names) {
+    const SortedTableEntry* found = EntryAt(name.table, name.position);
+    if (!found || found->key.empty()) continue;
+    WriteText(run, name.attribute);
+    WriteQuoted(run, found->key);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "corvane/decoders/navaids.h"
 #include "corvane/decoders/subrecords.h"
@@ -141,13 +142,27 @@ void WriteRunwayEnds(RunState& run, uint32_t primaryIdent, uint32_t secondaryIde
   if (primaryIdent != 0) UnpackIdentPlain(primaryIdent, primary);
   if (secondaryIdent != 0) UnpackIdentPlain(secondaryIdent, secondary);
   if (!*primary && !*secondary) return;
-  for (size_t i = 0; i < run.Lists.IlsList.size(); ++i) {
-    uint32_t offset = run.Lists.IlsList[i].first;
-    auto field = run.File.getU32(static_cast<size_t>(offset) + kIlsIdentOffset);
-    if (!field) continue;  // WriteIls would report it; gathered records lie inside the file
-    std::string_view text = UnpackIdent(*field, ils);
-    if (*primary && text == primary) WriteIls(run, offset);
-    if (*secondary && text == secondary) WriteIls(run, offset);
+  KeyedGatheredList& list = run.Lists.IlsList;
+  list.Index([&run, &ils](const GatheredNode& node) -> const char* {
+    auto field = run.File.getU32(static_cast<size_t>(node.first) + kIlsIdentOffset);
+    // WriteIls would report a missing one; gathered records lie inside the file.
+    return field ? UnpackIdent(*field, ils) : nullptr;
+  });
+  static const std::vector<uint32_t> kNone;
+  const std::vector<uint32_t>& first = *primary ? list.Positions(primary) : kNone;
+  const std::vector<uint32_t>& second = *secondary ? list.Positions(secondary) : kNone;
+  // The ILS of both ends in list order; one that both ends name is written
+  // for each of them.
+  for (size_t p = 0, s = 0; p < first.size() || s < second.size();) {
+    uint32_t next = s == second.size() || (p < first.size() && first[p] <= second[s]) ? first[p] : second[s];
+    if (p < first.size() && first[p] == next) {
+      WriteIls(run, list[next].first);
+      ++p;
+    }
+    if (s < second.size() && second[s] == next) {
+      WriteIls(run, list[next].first);
+      ++s;
+    }
   }
 }
 

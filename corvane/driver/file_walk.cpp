@@ -30,7 +30,7 @@ bool CreateLookupTables(RunState& run) {
 }
 
 void ReleaseLookupTables(RunState& run) {
-  std::vector<IcaoIndexEntry>().swap(run.IcaoIndex);
+  run.IcaoIndex = IcaoIndexList{};
   for (SortedTable* table :
        {&run.ObjectNameTable, &run.RegionNames, &run.CountryNames, &run.StateNames, &run.CityNames})
     Clear(*table);

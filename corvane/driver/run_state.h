@@ -5,12 +5,17 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -63,16 +68,142 @@ struct GatheredNode {
   uint32_t first = 0;
   uint32_t second = 0;
 };
-// Appended at the tail, walked from the head by index (an append may move
+
+// A list of nodes appended at the tail and read by index (an append may move
 // the nodes, so no reference to a node is kept across one).
-using GatheredList = std::vector<GatheredNode>;
+class GatheredList {
+ public:
+  void push_back(GatheredNode node) { nodes_.push_back(node); }
+  bool empty() const { return nodes_.empty(); }
+  size_t size() const { return nodes_.size(); }
+  const GatheredNode& operator[](size_t i) const { return nodes_[i]; }
+
+ protected:
+  std::vector<GatheredNode> nodes_;
+};
+
+// A text key hashed for lookups by std::string_view without a copy.
+struct KeyHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+};
+
+// A gathered list with an index from a text key of each node to the
+// positions of its nodes in list order, so that the nodes of one key are
+// found without walking all the others. The key is read from the file, which
+// the gathering decoders do not look at, so Index brings the index up to date
+// before the lookups: keyOf(node) gives a node's key, or null for a node that
+// has none, and is the same for every call on one list.
+class KeyedGatheredList : public GatheredList {
+ public:
+  template <typename KeyOf>
+  void Index(KeyOf keyOf) {
+    for (; indexed_ < nodes_.size(); ++indexed_)
+      if (const char* key = keyOf(nodes_[indexed_])) positions_[key].push_back(static_cast<uint32_t>(indexed_));
+  }
+  // The positions of the nodes of `key` that the last Index saw, in list
+  // order; valid until the next Index.
+  const std::vector<uint32_t>& Positions(std::string_view key) const {
+    static const std::vector<uint32_t> kNone;
+    auto it = positions_.find(key);
+    return it == positions_.end() ? kNone : it->second;
+  }
+
+ private:
+  size_t indexed_ = 0;
+  std::unordered_map<std::string, std::vector<uint32_t>, KeyHash, std::equal_to<>> positions_;
+};
+
+// The taxiway-sign list: a node's second value is 1 while its sign waits for
+// an airport and 0 once an airport has taken it. A grid of the pending signs'
+// positions finds those near an airport without walking all the others.
+class PlacedGatheredList : public GatheredList {
+ public:
+  // A sign's position in degrees, as positionOf gives it.
+  struct Position {
+    double latitude = 0;
+    double longitude = 0;
+  };
+
+  // Takes every pending sign that lies less than `reach` degrees from
+  // (latitude, longitude) both north-south and east-west, in list order: its
+  // node is marked taken and handed to take(node, position). positionOf(node)
+  // gives a sign's position, or nullopt for a sign that has none (it is never
+  // taken), and is the same for every call on one list.
+  template <typename PositionOf, typename Take>
+  void TakeNear(double latitude, double longitude, double reach, PositionOf positionOf, Take take) {
+    for (; indexed_ < nodes_.size(); ++indexed_) {
+      if (nodes_[indexed_].second == 0) continue;
+      if (std::optional<Position> at = positionOf(nodes_[indexed_])) {
+        Place(static_cast<uint32_t>(indexed_), *at);
+        last_.reset();
+      }
+    }
+    // The same question again with no sign placed since: the last answer
+    // took every sign there was.
+    if (last_ && last_->latitude == latitude && last_->longitude == longitude && last_->reach == reach) return;
+    last_ = Query{latitude, longitude, reach};
+    for (const Placed& sign : Collect(latitude, longitude, reach)) {
+      nodes_[sign.node].second = 0;
+      take(std::as_const(nodes_[sign.node]), sign.at);
+    }
+  }
+
+ private:
+  struct Placed {
+    uint32_t node;
+    Position at;
+  };
+  void Place(uint32_t node, const Position& at);
+  // Removes the signs within reach from the grid and returns them in list
+  // order.
+  std::vector<Placed> Collect(double latitude, double longitude, double reach);
+
+  struct Query {
+    double latitude, longitude, reach;
+  };
+
+  size_t indexed_ = 0;
+  std::unordered_map<uint64_t, std::vector<Placed>> cells_;  // cell -> its pending signs in list order
+  std::optional<Query> last_;  // the last call's question, while no sign has been placed since
+};
 
 // Records gathered while their own types are decoded, written later inside
 // airports and runways.
 struct GatheredLists {
-  GatheredList IlsList;               // ILS record offsets (second value unused)
-  GatheredList TerminalWaypointList;  // waypoint offset, owning airport's ident number
-  GatheredList TaxiwaySignList;       // sign record offset, 1 while pending, 0 once written
+  KeyedGatheredList IlsList;               // ILS record offsets (second value unused); key: the ILS ident
+  KeyedGatheredList TerminalWaypointList;  // waypoint offset, owning airport's ident number; key: that ident
+  PlacedGatheredList TaxiwaySignList;      // sign record offset, 1 while pending, 0 once taken
+};
+
+// The airport name index, in file order, with the position of the first
+// entry of each ident field.
+class IcaoIndexList {
+ public:
+  void clear() {
+    entries_.clear();
+    first_.clear();
+  }
+  void reserve(size_t n) { entries_.reserve(n); }
+  void push_back(const IcaoIndexEntry& entry) {
+    first_.emplace(entry.identField, entries_.size());
+    entries_.push_back(entry);
+  }
+  bool empty() const { return entries_.empty(); }
+  size_t size() const { return entries_.size(); }
+  const IcaoIndexEntry& operator[](size_t i) const { return entries_[i]; }
+  std::vector<IcaoIndexEntry>::const_iterator begin() const { return entries_.begin(); }
+  std::vector<IcaoIndexEntry>::const_iterator end() const { return entries_.end(); }
+
+  // The first entry of an ident field, or null.
+  const IcaoIndexEntry* Find(uint32_t identField) const {
+    auto it = first_.find(identField);
+    return it == first_.end() ? nullptr : &entries_[it->second];
+  }
+
+ private:
+  std::vector<IcaoIndexEntry> entries_;
+  std::unordered_map<uint32_t, size_t> first_;
 };
 
 // What a run has decoded so far, so that entries pointing at shared data
@@ -117,7 +248,7 @@ struct RunState {
   SortedTable CountryNames;
   SortedTable StateNames;
   SortedTable CityNames;
-  std::vector<IcaoIndexEntry> IcaoIndex;
+  IcaoIndexList IcaoIndex;
   GatheredLists Lists;
   DecodedData Decoded;
   // The MDL files of this run, without ".mdl", each with the next number to

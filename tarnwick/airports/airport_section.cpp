@@ -53,11 +53,6 @@ void WriteServices(XmlFile& out, uint32_t fuelAvailability) {
   WriteText(out, "  </Services>\n\n");
 }
 
-bool InArea(const TaxiwayArea& area, const TaxiwaySignEntry& sign) {
-  return sign.Latitude >= area.MinLatitude && sign.Latitude <= area.MaxLatitude &&
-         sign.Longitude >= area.MinLongitude && sign.Longitude <= area.MaxLongitude;
-}
-
 }  // namespace
 
 void AirportSection::DisassembleSubsection(uint32_t id, uint32_t, uint32_t offset, uint32_t size) {
@@ -101,7 +96,7 @@ void AirportSection::DisassembleSubsection(uint32_t id, uint32_t, uint32_t offse
 
 bool AirportSection::WriteAirport(const ByteView& record) {
   ident = DecodeIdent(record.u32(R::kIdent));
-  nameEntry = TakeFirst(run.NameListEntries, [&](const NameListEntry& e) { return e.Ident == ident; });
+  nameEntry = run.NameListEntries.TakeFirst(ident);
   if (!nameEntry) {
     WriteMessage(run, 23, ident);
     return false;
@@ -298,41 +293,22 @@ void AirportSection::WriteClosingChildren(const ByteView& record) {
   WritePendingTaxiwayPaths();
 
   if (taxiwayPointsSeen_) {
-    for (auto it = run.TaxiwaySignEntries.begin(); it != run.TaxiwaySignEntries.end();) {
-      if (InArea(taxiwayArea, **it)) {
-        WriteTaxiwaySign(run, **it);
-        it = run.TaxiwaySignEntries.erase(it);
-      } else {
-        ++it;
-      }
-    }
+    const TaxiwayArea& area = taxiwayArea;
+    run.TaxiwaySignEntries.TakeInside(area.MinLatitude, area.MaxLatitude, area.MinLongitude, area.MaxLongitude,
+                                      [&](const TaxiwaySignEntry& sign) { WriteTaxiwaySign(run, sign); });
   }
 
   // Files of current airport editors have no airport summary; their fuel
   // fields stand in the airport record itself.
-  auto summary = TakeFirst(run.AirportSummaryEntries, [&](const AirportSummaryEntry& e) { return e.Ident == ident; });
+  auto summary = run.AirportSummaryEntries.TakeFirst(ident);
   if (summary) {
     WriteServices(run.XmlOut, summary->Record.u32(AirportSummaryRecord::kFuelAvailability));
   } else if (uint32_t fuelWord = record.u32(R::kFuelWord); (fuelWord & kFuelFieldsMask) != 0) {
     WriteServices(run.XmlOut, fuelWord);
   }
 
-  for (auto it = run.AirportNdbEntries.begin(); it != run.AirportNdbEntries.end();) {
-    if ((*it)->AirportIdent == ident) {
-      WriteAirportNdb(run, **it);
-      it = run.AirportNdbEntries.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  for (auto it = run.AirportWaypointEntries.begin(); it != run.AirportWaypointEntries.end();) {
-    if ((*it)->AirportIdent == ident) {
-      WriteAirportWaypoint(run, **it);
-      it = run.AirportWaypointEntries.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  run.AirportNdbEntries.TakeAll(ident, [&](NdbEntry& ndb) { WriteAirportNdb(run, ndb); });
+  run.AirportWaypointEntries.TakeAll(ident, [&](WaypointEntry& waypoint) { WriteAirportWaypoint(run, waypoint); });
 
   WriteText(run.XmlOut, "</Airport>\n\n");
 }

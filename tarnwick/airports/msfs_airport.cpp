@@ -54,11 +54,6 @@ bool HasFixedPart(RunState& run, const ByteView& subrecord, size_t size, const c
   return false;
 }
 
-bool InArea(const TaxiwayArea& area, const TaxiwaySignEntry& sign) {
-  return sign.Latitude >= area.MinLatitude && sign.Latitude <= area.MaxLatitude &&
-         sign.Longitude >= area.MinLongitude && sign.Longitude <= area.MaxLongitude;
-}
-
 // The containers that gather runs of subrecords of one kind.
 enum class Container { None, Aprons, PaintedLines, PaintedHatchedAreas, ApronEdgeLights };
 
@@ -69,8 +64,7 @@ class MsfsAirportWriter {
 
   bool Write() {
     airport_.ident = DecodeIdent(record_.u32(R::kIdent));
-    airport_.nameEntry =
-        TakeFirst(run_.NameListEntries, [&](const NameListEntry& e) { return e.Ident == airport_.ident; });
+    airport_.nameEntry = run_.NameListEntries.TakeFirst(airport_.ident);
     if (!airport_.nameEntry) {
       WriteMessage(run_, 23, airport_.ident);
       return false;
@@ -380,40 +374,21 @@ class MsfsAirportWriter {
     WriteMsfsAirportIls(run_, airport_.ident);
 
     if (pointsSeen_) {
-      for (auto it = run_.TaxiwaySignEntries.begin(); it != run_.TaxiwaySignEntries.end();) {
-        if (InArea(airport_.taxiwayArea, **it)) {
-          WriteTaxiwaySign(run_, **it);
-          it = run_.TaxiwaySignEntries.erase(it);
-        } else {
-          ++it;
-        }
-      }
+      const TaxiwayArea& area = airport_.taxiwayArea;
+      run_.TaxiwaySignEntries.TakeInside(area.MinLatitude, area.MaxLatitude, area.MinLongitude, area.MaxLongitude,
+                                         [&](const TaxiwaySignEntry& sign) { WriteTaxiwaySign(run_, sign); });
     }
 
-    auto summary = TakeFirst(run_.AirportSummaryEntries,
-                             [&](const AirportSummaryEntry& e) { return e.Ident == airport_.ident; });
+    auto summary = run_.AirportSummaryEntries.TakeFirst(airport_.ident);
     if (summary) {
       WriteServices(summary->Record.u32(AirportSummaryRecord::kFuelAvailability));
     } else if (uint32_t fuelWord = record_.u32(R::kFuelWord); (fuelWord & kFuelFieldsMask) != 0) {
       WriteServices(fuelWord);
     }
 
-    for (auto it = run_.AirportNdbEntries.begin(); it != run_.AirportNdbEntries.end();) {
-      if ((*it)->AirportIdent == airport_.ident) {
-        WriteAirportNdb(run_, **it);
-        it = run_.AirportNdbEntries.erase(it);
-      } else {
-        ++it;
-      }
-    }
-    for (auto it = run_.AirportWaypointEntries.begin(); it != run_.AirportWaypointEntries.end();) {
-      if ((*it)->AirportIdent == airport_.ident) {
-        WriteAirportWaypoint(run_, **it);
-        it = run_.AirportWaypointEntries.erase(it);
-      } else {
-        ++it;
-      }
-    }
+    run_.AirportNdbEntries.TakeAll(airport_.ident, [&](NdbEntry& ndb) { WriteAirportNdb(run_, ndb); });
+    run_.AirportWaypointEntries.TakeAll(airport_.ident,
+                                        [&](WaypointEntry& waypoint) { WriteAirportWaypoint(run_, waypoint); });
     WriteText(out_, "</Airport>\n\n");
   }
 

@@ -86,9 +86,7 @@ void WriteMsfsIls(RunState& run, const IlsEntry& entry, std::string_view indent,
 void WriteMsfsRunwayIls(RunState& run, std::string_view airportIdent, uint32_t ilsCode, bool primary) {
   std::string ident = DecodeIdentUnshifted(ilsCode);
   if (run.IlsEntries.empty()) return;
-  auto entry = TakeFirst(run.IlsEntries, [&](const IlsEntry& e) {
-    return e.Ident == ident && e.AirportIdent == airportIdent;
-  });
+  auto entry = run.IlsEntries.TakeFirst(airportIdent, [&](const IlsEntry& e) { return e.Ident == ident; });
   if (!entry) {
     std::string airport(airportIdent);
     ShowAlert(run, "ILS %s of airport %s not found", ident.c_str(), airport.c_str());
@@ -98,14 +96,7 @@ void WriteMsfsRunwayIls(RunState& run, std::string_view airportIdent, uint32_t i
 }
 
 void WriteMsfsAirportIls(RunState& run, std::string_view airportIdent) {
-  for (auto it = run.IlsEntries.begin(); it != run.IlsEntries.end();) {
-    if ((*it)->AirportIdent == airportIdent) {
-      WriteMsfsIls(run, **it, "  ", nullptr);
-      it = run.IlsEntries.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  run.IlsEntries.TakeAll(airportIdent, [&](const IlsEntry& ils) { WriteMsfsIls(run, ils, "  ", nullptr); });
 }
 
 }  // namespace tarnwick

@@ -58,12 +58,14 @@ struct RunState {
   std::string InputName;   // as typed on the command line
   std::string OutputName;  // the XML file's name as used to open it
 
-  EntryList<TaxiwaySignEntry> TaxiwaySignEntries;
-  EntryList<NameListEntry> NameListEntries;
-  EntryList<AirportSummaryEntry> AirportSummaryEntries;
-  EntryList<IlsEntry> IlsEntries;
-  EntryList<WaypointEntry> AirportWaypointEntries;
-  EntryList<NdbEntry> AirportNdbEntries;
+  TaxiwaySignList TaxiwaySignEntries;
+  KeyedEntryList<NameListEntry, IdentKey> NameListEntries;
+  KeyedEntryList<AirportSummaryEntry, IdentKey> AirportSummaryEntries;
+  // By airport: a runway end takes the first of its airport's ILS with
+  // the ident it names, a newer-format airport all of its own.
+  KeyedEntryList<IlsEntry, AirportIdentKey> IlsEntries;
+  KeyedEntryList<WaypointEntry, AirportIdentKey> AirportWaypointEntries;
+  KeyedEntryList<NdbEntry, AirportIdentKey> AirportNdbEntries;
 
   std::array<std::unique_ptr<SectionHandler>, static_cast<size_t>(HandlerSlot::Count)> HandlerSlots;
 

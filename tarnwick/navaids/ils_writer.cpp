@@ -17,9 +17,7 @@ using R = VorIlsRecord;
 void FindIls(RunState& run, std::string_view airportIdent, uint32_t ilsCode, bool primary) {
   std::string ident = DecodeIdentUnshifted(ilsCode);
   if (run.IlsEntries.empty()) return;
-  auto entry = TakeFirst(run.IlsEntries, [&](const IlsEntry& e) {
-    return e.Ident == ident && e.AirportIdent == airportIdent;
-  });
+  auto entry = run.IlsEntries.TakeFirst(airportIdent, [&](const IlsEntry& e) { return e.Ident == ident; });
   if (!entry) {
     std::string airport(airportIdent);
     ShowAlert(run, "ILS %s of airport %s not found", ident.c_str(), airport.c_str());

@@ -344,6 +344,40 @@ TEST(RunwayEnds, IlsOfEachEndFromTheGatheredList) {
   }
 }
 
+TEST(RunwayEnds, IlsListedSeveralTimesComeInListOrder) {
+  const uint32_t izh = fixture::Fs9IdentNumber("IZH"), izs = fixture::Fs9IdentNumber("IZS");
+  // The ends' ILS alternate in the list, with one of another ident between.
+  const std::vector<Bytes> gathered = {
+      fixture::Fs9IlsRecord(Ils("IZS", 1, "S1")), fixture::Fs9IlsRecord(Ils("IZH", 0, "H1")),
+      fixture::Fs9IlsRecord(Ils("IZX", 0, "X1")), fixture::Fs9IlsRecord(Ils("IZH", 0, "H2")),
+      fixture::Fs9IlsRecord(Ils("IZS", 1, "S2")), fixture::Fs9IlsRecord(Ils("IZS", 1, "S3"))};
+  const std::string h1 = IlsXml("IZH", "PRIMARY", "H1"), h2 = IlsXml("IZH", "PRIMARY", "H2");
+  const std::string s1 = IlsXml("IZS", "SECONDARY", "S1"), s2 = IlsXml("IZS", "SECONDARY", "S2"),
+                    s3 = IlsXml("IZS", "SECONDARY", "S3");
+  struct Case {
+    const char* name;
+    uint32_t primary, secondary;
+    std::string ils;
+  };
+  const Case cases[] = {
+      {"both ends, merged in list order", izh, izs, s1 + h1 + h2 + s2 + s3},
+      {"ends the other way round", izs, izh, s1 + h1 + h2 + s2 + s3},
+      {"primary only", izh, 0, h1 + h2},
+      {"secondary only", 0, izs, s1 + s2 + s3},
+      // An ILS is written once, for the first end that names it.
+      {"both ends the same", izs, izs, s1 + s2 + s3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fixture::Fs9Runway runway = Runway14();
+    runway.primaryIls = c.primary;
+    runway.secondaryIls = c.secondary;
+    auto r = DecodeAirportWith(fixture::Fs9RunwaySubrecord(runway), gathered, {"-t"});
+    EXPECT_EQ(r.xml, Xml(kZurichHead + std::string(kRunwayHead) + kAllowed + c.ils + kRunwayEnd + kAirportEnd));
+    EXPECT_EQ(r.console, "");
+  }
+}
+
 TEST(RunwayEnds, AnIlsOutsideTheCircleIsNotGathered) {
   fixture::Fs9Ils far = Ils("IZH", 0, "Far");
   far.lat = 45;

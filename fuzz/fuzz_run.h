@@ -1,0 +1,38 @@
+// What each fuzz target offers besides LLVMFuzzerTestOneInput: one whole run
+// of an input with switches its caller chooses, and the check of the XML file
+// it wrote. The fuzz entry point takes the switches from the input's bytes;
+// the mutation runner picks them itself. Each target defines these once, so a
+// program links exactly one target.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace fuzzrun {
+
+// The name of the program the target runs ("tarnwick" or "corvane").
+extern const char* const kProgram;
+// Switches are numbers below this; each bit is one switch of the program.
+extern const unsigned kSwitchCount;
+
+// One run on the bytes as input file with these switches. When the run ends
+// well and the program promises well-formed XML for it, the XML file is
+// checked and a fault aborts the process.
+void RunInput(const uint8_t* data, size_t size, unsigned switches);
+
+// The switches the fuzz entry point takes for these bytes.
+unsigned SwitchesOf(const uint8_t* data, size_t size);
+
+// Bytes that behave like `bytes` and for which the fuzz entry point takes
+// `switches`, so an input saved for replay runs as it was found.
+std::vector<uint8_t> InputForSwitches(std::vector<uint8_t> bytes, unsigned switches);
+
+// The text of the switches, as on the command line ("-fs9", "-t -d", ...).
+std::string SwitchText(unsigned switches);
+
+// This process's scratch directory (input, XML, model and lock files).
+const std::string& ScratchDir();
+
+}  // namespace fuzzrun

@@ -1,0 +1,243 @@
+// The indexed gathered lists and the name index: what a lookup finds, in
+// which order, and which taxiway signs an airport takes, against the plain
+// lists walked from their head (the order the airport and runway writers
+// rely on).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "corvane/driver/run_state.h"
+
+namespace {
+
+using corvane::GatheredNode;
+using corvane::KeyedGatheredList;
+using corvane::PlacedGatheredList;
+
+// Keys by node: the node's first value names its key in `keys`; past the
+// end, no key.
+struct KeysByFirst {
+  const std::vector<const char*>* keys;
+  const char* operator()(const GatheredNode& node) const {
+    return node.first < keys->size() ? (*keys)[node.first] : nullptr;
+  }
+};
+
+std::vector<uint32_t> Seconds(const KeyedGatheredList& list, const std::vector<uint32_t>& positions) {
+  std::vector<uint32_t> seconds;
+  for (uint32_t i : positions) seconds.push_back(list[i].second);
+  return seconds;
+}
+
+TEST(KeyedGatheredList, PositionsOfAKeyInListOrder) {
+  const std::vector<const char*> keys = {"IZH", "IZS", "", "IZ"};
+  KeyedGatheredList list;
+  KeysByFirst keyOf{&keys};
+  // (key number, tag); key number 9 has no key.
+  for (auto [key, tag] : std::vector<std::pair<uint32_t, uint32_t>>{{0, 10}, {1, 11}, {9, 12}, {0, 13}, {2, 14}, {3, 15}})
+    corvane::AppendGathered(list, key, tag);
+  list.Index(keyOf);
+  struct Case {
+    const char* key;
+    std::vector<uint32_t> tags;
+  };
+  const Case cases[] = {
+      {"IZH", {10, 13}}, {"IZS", {11}}, {"", {14}}, {"IZ", {15}}, {"IZHX", {}}, {"izh", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(Seconds(list, list.Positions(c.key)), c.tags);
+  }
+  // Nodes appended later are found after the next Index, after the others.
+  corvane::AppendGathered(list, 1, 16);
+  corvane::AppendGathered(list, 0, 17);
+  EXPECT_EQ(Seconds(list, list.Positions("IZH")), (std::vector<uint32_t>{10, 13}));
+  list.Index(keyOf);
+  EXPECT_EQ(Seconds(list, list.Positions("IZH")), (std::vector<uint32_t>{10, 13, 17}));
+  EXPECT_EQ(Seconds(list, list.Positions("IZS")), (std::vector<uint32_t>{11, 16}));
+  EXPECT_EQ(list.size(), 8u);
+}
+
+TEST(KeyedGatheredList, MatchesAListWalkedFromItsHead) {
+  std::mt19937 random(99);
+  const std::vector<const char*> keys = {"A", "B", "AB", "", "C"};
+  KeysByFirst keyOf{&keys};
+  for (int round = 0; round < 20; ++round) {
+    KeyedGatheredList list;
+    std::vector<GatheredNode> plain;
+    for (uint32_t step = 0; step < 300; ++step) {
+      if (random() % 3 != 0) {
+        GatheredNode node{static_cast<uint32_t>(random() % 6), step};  // 5: no key
+        corvane::AppendGathered(list, node.first, node.second);
+        plain.push_back(node);
+        continue;
+      }
+      list.Index(keyOf);
+      const char* key = keys[random() % keys.size()];
+      std::vector<uint32_t> expected;
+      for (const GatheredNode& n : plain)
+        if (const char* k = keyOf(n); k && std::string(k) == key) expected.push_back(n.second);
+      ASSERT_EQ(Seconds(list, list.Positions(key)), expected) << "round " << round << ", step " << step;
+    }
+  }
+}
+
+// ---------------------------------------------------------------- taxiway signs
+
+using Position = PlacedGatheredList::Position;
+
+// Sign positions by node: the node's first value indexes `places`; past the
+// end, no position.
+struct PlacesByFirst {
+  const std::vector<Position>* places;
+  std::optional<Position> operator()(const GatheredNode& node) const {
+    if (node.first >= places->size()) return std::nullopt;
+    return (*places)[node.first];
+  }
+};
+
+struct Query {
+  double lat, lon;
+};
+
+// What the airport at q takes from the plain list, walked from its head as
+// the airport writer did: every pending sign less than half a degree away
+// both ways, marked taken.
+std::vector<uint32_t> TakePlain(std::vector<GatheredNode>& plain, const std::vector<Position>& places, Query q) {
+  std::vector<uint32_t> taken;
+  for (GatheredNode& n : plain) {
+    if (n.second == 0 || n.first >= places.size()) continue;
+    const Position& p = places[n.first];
+    if (!(std::fabs(p.latitude - q.lat) < 0.5 && std::fabs(p.longitude - q.lon) < 0.5)) continue;
+    n.second = 0;
+    taken.push_back(n.first);
+  }
+  return taken;
+}
+
+std::vector<uint32_t> Take(PlacedGatheredList& list, const std::vector<Position>& places, Query q) {
+  std::vector<uint32_t> taken;
+  list.TakeNear(q.lat, q.lon, 0.5, PlacesByFirst{&places}, [&](const GatheredNode& node, const Position& at) {
+    EXPECT_EQ(node.second, 0u);  // marked before it is handed on
+    EXPECT_EQ(at.latitude, places[node.first].latitude);
+    EXPECT_EQ(at.longitude, places[node.first].longitude);
+    taken.push_back(node.first);
+  });
+  return taken;
+}
+
+TEST(PlacedGatheredList, TakesThePendingSignsWithinReachInListOrder) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  // Positions on both sides of the grid's half-degree edges and at the
+  // reach's edge.
+  const std::vector<Position> places = {
+      {47.4, 8.4},      {47.6, 8.6},   {std::nextafter(47.0, 48.0), 8.5}, {47.5, 8.0},      {46.9999, 8.5},
+      {-0.2, -0.2},     {0.2, 0.2},    {nan, 8.5},          {47.5, inf},      {47.5, 8.5},
+      {47.0, 8.5},      {48.0, 8.5},   {47.5, std::nextafter(8.0, 9.0)}, {-180.0, -180.0}, {179.9, 179.9},
+  };
+  struct Case {
+    const char* name;
+    std::vector<Query> airports;
+    std::vector<std::vector<uint32_t>> taken;  // per airport, in list order
+  };
+  const Case cases[] = {
+      // 0.5 away is not less than 0.5: 47.0, 48.0 and 8.0 stay; a hair nearer is in.
+      {"reach edge, both grid sides", {{47.5, 8.5}}, {{0, 1, 2, 9, 12}}},
+      {"taken signs are not taken again", {{47.5, 8.5}, {47.5, 8.5}, {47.4, 8.4}}, {{0, 1, 2, 9, 12}, {}, {3, 4, 10}}},
+      {"the first airport within reach takes them", {{47.05, 8.15}, {47.5, 8.5}}, {{0, 2, 3, 4, 9, 10, 12}, {1}}},
+      {"across the equator and the meridian", {{0.0, 0.0}}, {{5, 6}}},
+      {"far corners", {{-179.7, -179.7}, {179.7, 179.7}}, {{13}, {14}}},
+      {"not a number takes nothing", {{nan, 8.5}, {47.5, nan}}, {{}, {}}},
+      {"nowhere near", {{10.0, 10.0}}, {{}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlacedGatheredList list;
+    for (uint32_t i = 0; i < places.size() + 1; ++i) corvane::AppendGathered(list, i, 1);  // the last: no position
+    corvane::AppendGathered(list, 9, 0);  // not pending: never taken
+    for (size_t a = 0; a < c.airports.size(); ++a) EXPECT_EQ(Take(list, places, c.airports[a]), c.taken[a]);
+  }
+}
+
+TEST(PlacedGatheredList, MatchesAListWalkedFromItsHead) {
+  std::mt19937 random(2004);
+  std::uniform_real_distribution<double> spread(-2.0, 2.0);
+  auto degrees = [&]() {
+    switch (random() % 4) {
+      case 0: return std::round(spread(random) * 4) / 4;  // on a grid edge or the reach's
+      case 1: return std::round(spread(random) * 2) / 2 + (random() % 2 ? 1e-12 : -1e-12);
+      default: return spread(random);
+    }
+  };
+  for (int round = 0; round < 20; ++round) {
+    std::vector<Position> places;
+    PlacedGatheredList list;
+    std::vector<GatheredNode> plain;
+    Query last{0, 0};
+    for (int step = 0; step < 300; ++step) {
+      switch (random() % 4) {
+        case 0:
+        case 1: {
+          places.push_back({degrees(), degrees()});
+          uint32_t pending = random() % 8 ? 1 : 0;
+          uint32_t node = random() % 10 ? static_cast<uint32_t>(places.size() - 1) : 100000;  // no position
+          corvane::AppendGathered(list, node, pending);
+          plain.push_back({node, pending});
+          break;
+        }
+        default: {
+          // Airports ask again after each of their subrecords.
+          Query q = random() % 3 ? Query{degrees(), degrees()} : last;
+          last = q;
+          ASSERT_EQ(Take(list, places, q), TakePlain(plain, places, q)) << "round " << round << ", step " << step;
+          break;
+        }
+      }
+    }
+    for (size_t i = 0; i < plain.size(); ++i) EXPECT_EQ(list[i].second, plain[i].second);
+  }
+}
+
+// ---------------------------------------------------------------- name index
+
+TEST(IcaoIndexList, FindsTheFirstEntryOfAnIdentField) {
+  auto entry = [](uint32_t ident, uint32_t city) {
+    corvane::IcaoIndexEntry e;
+    e.identField = ident;
+    e.cityPosition = city;
+    return e;
+  };
+  corvane::IcaoIndexList index;
+  for (auto e : {entry(7, 0), entry(9, 1), entry(7, 2), entry(0, 3)}) index.push_back(e);
+  struct Case {
+    uint32_t ident;
+    std::optional<uint32_t> city;
+  };
+  const Case cases[] = {{7, 0}, {9, 1}, {0, 3}, {8, std::nullopt}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ident);
+    const corvane::IcaoIndexEntry* found = index.Find(c.ident);
+    ASSERT_EQ(found != nullptr, c.city.has_value());
+    if (found) {
+      EXPECT_EQ(found->cityPosition, *c.city);
+    }
+  }
+  // A second name list replaces the first one whole.
+  index.clear();
+  EXPECT_EQ(index.Find(9), nullptr);
+  index.push_back(entry(9, 5));
+  index.push_back(entry(9, 6));
+  ASSERT_NE(index.Find(9), nullptr);
+  EXPECT_EQ(index.Find(9)->cityPosition, 5u);
+  EXPECT_EQ(index.Find(7), nullptr);
+  EXPECT_EQ(index.size(), 2u);
+}
+
+}  // namespace
