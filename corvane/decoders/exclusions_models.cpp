@@ -1,12 +1,9 @@
 #include "corvane/decoders/exclusions_models.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <string_view>
-#include <unistd.h>
 
 #include "corvane/decoders/model_names.h"
 #include "corvane/decoders/scenery_objects.h"
@@ -14,6 +11,7 @@
 #include "corvane/driver/formatting.h"
 #include "corvane/driver/input_mapping.h"
 #include "corvane/driver/output.h"
+#include "corvane/driver/platform.h"
 #include "corvane/driver/run_state.h"
 
 namespace corvane {
@@ -56,11 +54,8 @@ bool WriteAll(int fd, const ByteView& bytes) {
   size_t done = 0;
   while (done < bytes.size) {
     ByteView rest = bytes.tail(done);
-    ssize_t n = ::write(fd, rest.data, rest.size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
+    long long n = WriteToFile(fd, rest.data, rest.size);
+    if (n < 0) return false;
     done += static_cast<size_t>(n);
   }
   return true;
@@ -81,20 +76,20 @@ void DecodeExclusions(RunState& run, uint32_t /*count*/, uint32_t offset, uint32
 }
 
 int WriteModelFile(RunState& run, const std::string& path, const ByteView& bytes) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  int fd = CreateOutputFile(path);
   if (fd < 0) {
-    int code = errno;
+    int code = LastSystemError();
     ReportSystemError(run, "Can't open " + path, code);
     return code;
   }
   struct stat info {};
   bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
   int code = 0;
-  if (!WriteAll(fd, bytes)) code = errno;
-  if (::close(fd) != 0 && code == 0) code = errno;
+  if (!WriteAll(fd, bytes)) code = LastSystemError();
+  if (!CloseFile(fd) && code == 0) code = LastSystemError();
   if (code != 0) {
     // A file cut short is not left behind under the model's name.
-    if (regular) ::unlink(path.c_str());
+    if (regular) std::remove(path.c_str());
     ReportSystemError(run, "Can't write " + path, code);
   }
   return code;

@@ -155,15 +155,17 @@ int ConvertSwitchValue(const SwitchSpec& row, const char* argument) {
   const char* text = argument ? argument : "";
   switch (row.kind) {
     case 's': *static_cast<const char**>(row.setting) = text; return kStored;
-    // The settings are 32 bits wide; unsigned values wrap modulo 2^32.
+    // The settings are 32 bits wide; unsigned values wrap modulo 2^32. The
+    // long kinds read 64 bits on every host (Windows has a 32-bit long), so
+    // a value past 32 bits wraps alike everywhere.
     case 'd': return Convert<int, int32_t>(text, "%d", row.setting);
-    case 'D': return Convert<long, int32_t>(text, "%ld", row.setting);
+    case 'D': return Convert<long long, int32_t>(text, "%lld", row.setting);
     case 'u': return Convert<unsigned, uint32_t>(text, "%u", row.setting);
-    case 'U': return Convert<unsigned long, uint32_t>(text, "%lu", row.setting);
+    case 'U': return Convert<unsigned long long, uint32_t>(text, "%llu", row.setting);
     case 'h': return Convert<unsigned, uint32_t>(text, "%x", row.setting);
-    case 'H': return Convert<unsigned long, uint32_t>(text, "%lx", row.setting);
+    case 'H': return Convert<unsigned long long, uint32_t>(text, "%llx", row.setting);
     case 'o': return Convert<unsigned, uint32_t>(text, "%o", row.setting);
-    case 'O': return Convert<unsigned long, uint32_t>(text, "%lo", row.setting);
+    case 'O': return Convert<unsigned long long, uint32_t>(text, "%llo", row.setting);
     case 'f':
     case 'L': return Convert<float, float>(text, "%f", row.setting);
     case 'F': return Convert<double, double>(text, "%lf", row.setting);

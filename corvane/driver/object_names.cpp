@@ -1,10 +1,8 @@
 #include "corvane/driver/object_names.h"
 
-#include <climits>
-#include <unistd.h>
-
 #include "corvane/driver/command_line.h"
 #include "corvane/driver/input_mapping.h"
+#include "corvane/driver/platform.h"
 #include "corvane/driver/run_state.h"
 
 namespace corvane {
@@ -76,11 +74,7 @@ void LoadObjectNames(RunState& run, const std::string& path) {
 
 std::string ObjectNameFilePath(const std::string& programPath) {
   std::string dir = DirectoryPart(programPath);
-  if (dir.empty()) {
-    char exe[PATH_MAX];
-    ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (n > 0) dir = DirectoryPart(std::string(exe, static_cast<size_t>(n)));
-  }
+  if (dir.empty()) dir = DirectoryPart(ExecutablePath());
   return dir + "objfile.txt";
 }
 

@@ -1,16 +1,14 @@
 #include "corvane/driver/output.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
+#include "corvane/driver/platform.h"
 #include "corvane/driver/run_state.h"
 
 namespace corvane {
@@ -60,11 +58,10 @@ void Flush(OutputStream& out) {
   const char* p = out.expanded.get();
   size_t left = out.failed ? 0 : static_cast<size_t>(ExpandLineEnds(out.expanded.get(), out.buffer.get(), out.used) - p);
   while (left > 0 && !out.failed) {
-    ssize_t n = ::write(out.fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
+    long long n = WriteToFile(out.fd, p, left);
     if (n <= 0) {
       out.failed = true;
-      out.error = n < 0 ? errno : ENOSPC;
+      out.error = n < 0 ? LastSystemError() : DiskFullError();
       break;
     }
     p += n;
@@ -77,7 +74,7 @@ void Flush(OutputStream& out) {
 
 bool OpenOutput(RunState& run, const std::string& name) {
   OutputStream& out = run.Output;
-  out.fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  out.fd = CreateOutputFile(name);
   out.failed = false;
   out.error = 0;
   out.used = 0;
@@ -94,9 +91,9 @@ bool CloseOutput(RunState& run) {
   OutputStream& out = run.Output;
   if (out.fd < 0) return !out.failed;
   Flush(out);
-  if (::close(out.fd) != 0 && !out.failed) {
+  if (!CloseFile(out.fd) && !out.failed) {
     out.failed = true;
-    out.error = errno;
+    out.error = LastSystemError();
   }
   out.fd = -1;
   out.buffer.reset();
@@ -117,13 +114,10 @@ std::tm RunTime() {
   const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
   char* end = nullptr;
   long long seconds = epoch && *epoch ? std::strtoll(epoch, &end, 10) : 0;
-  if (epoch && *epoch && end && *end == '\0') {
-    time_t moment = static_cast<time_t>(seconds);
-    gmtime_r(&moment, &parts);
-  } else {
-    time_t now = std::time(nullptr);
-    localtime_r(&now, &parts);
-  }
+  if (epoch && *epoch && end && *end == '\0')
+    BrokenDownTime(static_cast<time_t>(seconds), true, parts);
+  else
+    BrokenDownTime(std::time(nullptr), false, parts);
   return parts;
 }
 

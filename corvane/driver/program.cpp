@@ -1,14 +1,13 @@
 #include "corvane/driver/program.h"
 
 #include <cstdio>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "corvane/driver/command_line.h"
 #include "corvane/driver/file_walk.h"
 #include "corvane/driver/input_mapping.h"
 #include "corvane/driver/object_names.h"
 #include "corvane/driver/output.h"
+#include "corvane/driver/platform.h"
 #include "corvane/driver/run_state.h"
 
 namespace corvane {
@@ -28,8 +27,7 @@ void PrintUsage(RunState& run, bool withHint) {
 // Removes the output file of a failed write when it is a plain file, so that
 // no file cut short is left under the name of a complete one.
 void RemoveCutOutput(const std::string& name) {
-  struct stat info {};
-  if (::lstat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode)) ::unlink(name.c_str());
+  if (IsPlainFile(name)) std::remove(name.c_str());
 }
 
 int RunSteps(RunState& run, const std::vector<std::string>& args) {

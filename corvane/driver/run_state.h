@@ -28,8 +28,13 @@ namespace corvane {
 
 // A file mapped read-only, with the single-run lock that guards it.
 struct FileMapping {
+#ifdef _WIN32
+  void* file = nullptr;     // the open file's handle, or none
+  void* mapping = nullptr;  // the named mapping object's handle (the single-run lock), or none
+#else
   int fd = -1;                    // the open file, or -1
   int lockFd = -1;                // the held lock file, or -1
+#endif
   const uint8_t* base = nullptr;  // first mapped byte, or none
   size_t size = 0;                // file size in bytes
 };
@@ -223,7 +228,9 @@ struct RunState {
   // Only for the report that the console itself could not be written.
   FILE* Stderr = stderr;
   // Directory of the single-run lock files; empty: $XDG_RUNTIME_DIR, else
-  // corvane-<uid> under the temporary directory.
+  // corvane-<uid> under the temporary directory. On Windows, where the names
+  // of the mapping objects are the lock, a non-empty value is put before
+  // those names instead, so that test processes running at once do not meet.
   std::string LockDirectory;
 
   corvane::Settings Settings;

@@ -1,16 +1,13 @@
 #include "tarnwick/driver/program.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
-#include <fcntl.h>
 #include <new>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "tarnwick/driver/messages.h"
+#include "tarnwick/driver/platform.h"
 #include "tarnwick/driver/run_state.h"
 #include "tarnwick/driver/section_directory.h"
 #include "tarnwick/driver/xml_text.h"
@@ -31,13 +28,10 @@ std::string RunDateText() {
   const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
   char* end = nullptr;
   long long seconds = epoch && *epoch ? std::strtoll(epoch, &end, 10) : 0;
-  if (epoch && *epoch && end && *end == '\0') {
-    time_t moment = static_cast<time_t>(seconds);
-    gmtime_r(&moment, &parts);
-  } else {
-    time_t now = std::time(nullptr);
-    localtime_r(&now, &parts);
-  }
+  if (epoch && *epoch && end && *end == '\0')
+    BrokenDownTime(static_cast<time_t>(seconds), true, parts);
+  else
+    BrokenDownTime(std::time(nullptr), false, parts);
   char text[64];
   std::snprintf(text, sizeof text, "%s %s %02d %02d:%02d:%02d %d", kDays[(parts.tm_wday % 7 + 7) % 7],
                 kMonths[(parts.tm_mon % 12 + 12) % 12], parts.tm_mday, parts.tm_hour, parts.tm_min,
@@ -50,18 +44,15 @@ namespace {
 // Called between the size step and the read; tests change the file there.
 SizeStepHook g_sizeStepHook = nullptr;
 
-bool SameMoment(const struct timespec& a, const struct timespec& b) {
-  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-}
-
 // Reads the whole input file into the run's input image with one read.
 // Returns 0 or the number of the message that reports the failure. A file
 // that shrinks, grows or is written to between its size step and the end of
 // the read is a failed read, never taken as complete.
 int ReadInput(RunState& run) {
-  FILE* in = std::fopen(run.InputName.c_str(), "rb");
-  if (!in) return 4;
   struct stat info {};
+  FILE* in = std::fopen(run.InputName.c_str(), "rb");
+  // Windows does not open a directory as a file: it is a read error everywhere.
+  if (!in) return stat(run.InputName.c_str(), &info) == 0 && S_ISDIR(info.st_mode) ? 6 : 4;
   if (fstat(fileno(in), &info) != 0 || S_ISDIR(info.st_mode) || info.st_size < 0) {
     std::fclose(in);
     return S_ISDIR(info.st_mode) ? 6 : 4;
@@ -77,7 +68,7 @@ int ReadInput(RunState& run) {
   bool atEnd = got == length && std::fgetc(in) == EOF && !std::ferror(in);
   struct stat after {};
   bool unchanged = fstat(fileno(in), &after) == 0 && after.st_size == info.st_size &&
-                   SameMoment(after.st_mtim, info.st_mtim);
+                   SameModification(after, info);
   std::fclose(in);
   if (!atEnd || !unchanged) return 6;
   run.InputImage = ByteView(run.InputBytes.get(), length);
@@ -98,19 +89,12 @@ void WriteError(RunState& run, const char* text) {
 
 void SetSizeStepHook(SizeStepHook hook) { g_sizeStepHook = hook; }
 
-bool SameFile(const std::string& a, const std::string& b) {
-  struct stat sa {}, sb {};
-  if (stat(a.c_str(), &sa) != 0 || stat(b.c_str(), &sb) != 0) return false;
-  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
-
 namespace {
 
 // Removes the output file of a failed write when it is a plain file, so that
 // no file cut short is left under the name of a complete one.
 void RemoveCutOutput(const std::string& name) {
-  struct stat info {};
-  if (lstat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode)) std::remove(name.c_str());
+  if (IsPlainFile(name)) std::remove(name.c_str());
 }
 
 int RunSteps(RunState& run, const std::vector<std::string>& args) {

@@ -20,9 +20,6 @@ std::string DefaultOutputName(const std::string& inputName);
 using SizeStepHook = void (*)(const std::string& name);
 void SetSizeStepHook(SizeStepHook hook);
 
-// True when both names lead to the same existing file (after links).
-bool SameFile(const std::string& a, const std::string& b);
-
 // The 24-character date text of the prologue ("Sat Jan 06 18:28:23 2007"):
 // the local time now, or the UTC moment that SOURCE_DATE_EPOCH gives.
 std::string RunDateText();

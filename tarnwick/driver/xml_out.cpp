@@ -1,9 +1,8 @@
 #include "tarnwick/driver/xml_out.h"
 
-#include <cerrno>
+#include "tarnwick/driver/platform.h"
+
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -54,11 +53,11 @@ char* ExpandLineEnds(char* to, const char* from, size_t length) {
 }  // namespace
 
 XmlFile::~XmlFile() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) CloseFile(fd_);
 }
 
 bool XmlFile::Open(const std::string& path) {
-  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  fd_ = CreateOutputFile(path);
   failed_ = false;
   used_ = 0;
   if (!buffer_) {
@@ -73,8 +72,7 @@ void XmlFile::Flush() {
   const char* p = expanded_.get();
   size_t left = failed_ ? 0 : static_cast<size_t>(ExpandLineEnds(expanded_.get(), buffer_.get(), used_) - p);
   while (left > 0 && !failed_) {
-    ssize_t n = ::write(fd_, p, left);
-    if (n < 0 && errno == EINTR) continue;
+    long long n = WriteToFile(fd_, p, left);
     if (n <= 0) {
       failed_ = true;
       break;
@@ -88,7 +86,7 @@ void XmlFile::Flush() {
 bool XmlFile::Close() {
   if (fd_ < 0) return !failed_;
   Flush();
-  if (::close(fd_) != 0) failed_ = true;
+  if (!CloseFile(fd_)) failed_ = true;
   fd_ = -1;
   return !failed_;
 }

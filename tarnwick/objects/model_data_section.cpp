@@ -3,11 +3,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <sys/stat.h>
 
 #include "tarnwick/codecs/codecs.h"
 #include "tarnwick/driver/messages.h"
+#include "tarnwick/driver/platform.h"
 #include "tarnwick/driver/program.h"
 #include "tarnwick/driver/run_state.h"
 #include "tarnwick/driver/xml_out.h"
@@ -38,19 +38,8 @@ size_t Rounded(uint32_t length) { return size_t{length} & ~size_t{3}; }
 }  // namespace
 
 std::string ModelFileBase(const std::string& outputName) {
-  std::string path = outputName;
-  if (path.empty() || path[0] != '/') {
-    std::error_code error;
-    std::string cwd = std::filesystem::current_path(error).string();
-    if (!error) {
-      if (cwd.empty() || cwd.back() != '/') cwd += '/';
-      path = cwd + outputName;
-    }
-  }
-  // "./" steps add nothing to the name; ".." steps are kept, since dropping
-  // them would resolve links differently from the system.
-  for (size_t at; (at = path.find("/./")) != std::string::npos;) path.erase(at, 2);
-  size_t nameStart = path.rfind('/');
+  std::string path = FullPath(outputName);
+  size_t nameStart = path.find_last_of("/\\");
   nameStart = nameStart == std::string::npos ? 0 : nameStart + 1;
   size_t dot = path.rfind('.');
   if (dot != std::string::npos && dot > nameStart) path.resize(dot);

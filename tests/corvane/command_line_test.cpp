@@ -255,6 +255,10 @@ TEST(ConvertSwitchValue, ReadsTheStartOfTheTextByKind) {
       {'U', "25km", corvane::kStored, 25},
       {'U', " 7", corvane::kStored, 7},
       {'U', "-5", corvane::kStored, 4294967291u},
+      // Past 32 bits the value wraps alike on every host, whatever its long is.
+      {'U', "4294967396", corvane::kStored, 100},
+      {'D', "-4294967297", corvane::kStored, 4294967295u},
+      {'H', "100000010", corvane::kStored, 16},
       {'U', "abc", corvane::kParseError, 99},
       {'U', "", corvane::kStored, 99},
       {'u', "-1", corvane::kStored, 4294967295u},

@@ -178,6 +178,18 @@ TEST(Models, AnExistingFileIsReplacedAndAnEmptyModelGivesAnEmptyFile) {
   EXPECT_EQ(r.result.xml, WholeXml(ModelElement(kUnnamedKey, kUnnamedKey) + ModelElement(kNamedKey, kNamedKey)));
 }
 
+// What the system reports for a directory in the way of a file, and for a
+// directory that does not exist.
+#ifdef _WIN32
+const int kMissingDirectoryCode = 3;  // ERROR_PATH_NOT_FOUND
+const std::string kDirectoryInTheWay = fixture::CorvaneSystemReport(5);  // ERROR_ACCESS_DENIED
+const std::string kMissingDirectory = fixture::CorvaneSystemReport(kMissingDirectoryCode);
+#else
+const int kMissingDirectoryCode = 2;
+const std::string kDirectoryInTheWay = "\n(Is a directory)\nError code: 21\n";
+const std::string kMissingDirectory = "\n(No such file or directory)\nError code: 2\n";
+#endif
+
 TEST(Models, AFileThatCannotBeCreatedIsReportedAndTheRunGoesOn) {
   Bytes second = ModelBytes(5, 64);
   auto file = MakeOneBandFile(kModelType, 2, fixture::Fs9ModelBand({{kNamedId, ModelBytes(1, 8)}, {kUnnamedId, second}}));
@@ -187,8 +199,7 @@ TEST(Models, AFileThatCannotBeCreatedIsReportedAndTheRunGoesOn) {
   auto r = RunWithNames(dir, file.bytes, kNoNames, {"-t"});
   EXPECT_EQ(r.result.exitCode, 0);
   EXPECT_EQ(r.result.out, objects_test::ConsoleWith(r, "Writing model " + kNamedKey + ".mdl...\nCan't open " +
-                                                          dir.file(kNamedKey + ".mdl") +
-                                                          "\n(Is a directory)\nError code: 21\n"
+                                                          dir.file(kNamedKey + ".mdl") + kDirectoryInTheWay +
                                                           "Writing model " + kUnnamedKey + ".mdl...\n"));
   // The XML names no model file that was not written.
   EXPECT_EQ(r.result.xml, WholeXml(ModelElement(kUnnamedKey, kUnnamedKey)));
@@ -197,20 +208,13 @@ TEST(Models, AFileThatCannotBeCreatedIsReportedAndTheRunGoesOn) {
 
 TEST(Models, WriteModelFileReportsAMissingDirectory) {
   TempDir dir;
-  char* text = nullptr;
-  size_t size = 0;
-  FILE* console = open_memstream(&text, &size);
-  {
-    corvane::RunState run;
-    run.Stdout = console;
-    Bytes bytes = {1, 2, 3};
-    std::string path = dir.file("missing/model.mdl");
-    EXPECT_EQ(corvane::WriteModelFile(run, path, corvane::ByteView(bytes.data(), bytes.size())), 2);
-    std::fflush(console);
-    EXPECT_EQ(std::string(text, size), "Can't open " + path + "\n(No such file or directory)\nError code: 2\n");
-  }
-  std::fclose(console);
-  std::free(text);
+  fixture::CaptureStream console;
+  corvane::RunState run;
+  run.Stdout = console.stream();
+  Bytes bytes = {1, 2, 3};
+  std::string path = dir.file("missing/model.mdl");
+  EXPECT_EQ(corvane::WriteModelFile(run, path, corvane::ByteView(bytes.data(), bytes.size())), kMissingDirectoryCode);
+  EXPECT_EQ(console.Take(), "Can't open " + path + kMissingDirectory);
 }
 
 TEST(Models, DamagedEntriesAndModelsOutsideTheFile) {

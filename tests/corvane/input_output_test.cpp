@@ -2,17 +2,21 @@
 // and its failures, the system report, and the object-name file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
+#ifndef _WIN32
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include "corvane/driver/command_line.h"
 #include "corvane/driver/input_mapping.h"
 #include "corvane/driver/object_names.h"
 #include "corvane/driver/output.h"
+#include "corvane/driver/platform.h"
 #include "corvane/driver/run_state.h"
 #include "tests/support/corvane_runner.h"
 #include "tests/support/fs9_builder.h"
@@ -20,6 +24,7 @@
 namespace {
 
 using fixture::RunCorvaneArgs;
+using fixture::ScopedEnv;
 using fixture::TempDir;
 
 const std::string kBanner = "Corvane version 1.7 / WIN32\n";
@@ -30,23 +35,12 @@ void WriteText(const std::string& path, const std::string& text) {
   fixture::WriteFile(path, fixture::Bytes(text.begin(), text.end()));
 }
 
-// An environment variable set for one scope, restored afterwards.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    const char* old = std::getenv(name);
-    if (old) saved_ = old, had_ = true;
-    if (value) setenv(name, value, 1); else unsetenv(name);
-  }
-  ~ScopedEnv() {
-    if (had_) setenv(name_, saved_.c_str(), 1); else unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::string saved_;
-  bool had_ = false;
-};
+// The system's report of a missing file, and its code (the same on both hosts).
+#ifdef _WIN32
+const std::string kNoSuchFile = fixture::CorvaneSystemReport(2);  // ERROR_FILE_NOT_FOUND
+#else
+const std::string kNoSuchFile = "\n(No such file or directory)\nError code: 2\n";
+#endif
 
 TEST(InputFailures, EachHasItsMessageAndCode) {
   TempDir dir;
@@ -61,10 +55,14 @@ TEST(InputFailures, EachHasItsMessageAndCode) {
     int exitCode;
   };
   const Case cases[] = {
-      {"missing file", missing, "Can't open " + missing + "\n(No such file or directory)\nError code: 2\n", 2},
+      {"missing file", missing, "Can't open " + missing + kNoSuchFile, 2},
       {"empty file", empty, empty + " is 0 bytes in size. Nothing to decode\n", 5},
+#ifdef _WIN32
+      {"directory", dir.path().string(), "Can't open " + dir.path().string() + fixture::CorvaneSystemReport(5), 5},
+#else
       {"directory", dir.path().string(), "Can't open " + dir.path().string() + "\n(Is a directory)\nError code: 21\n",
        21},
+#endif
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -88,6 +86,9 @@ TEST(InputFailures, HeaderThatIsNotFs2004IsRefusedBeforeOutput) {
   EXPECT_FALSE(fixture::FileExists(out));
 }
 
+#ifndef _WIN32
+// The lock files of Linux; on Windows the mapping's name is the lock
+// (input_mapping_win32_test.cpp).
 TEST(SingleRunLock, SecondRunWhileOneHoldsTheLockFailsWith183) {
   TempDir dir;
   std::string lockPath = fixture::CorvaneLockDirectory() + "/corvane_file";
@@ -186,6 +187,7 @@ TEST(LockDirectory, UnusableDirectoryFailsTheMapping) {
   EXPECT_EQ(code, EACCES);
   EXPECT_EQ(console, "File mapping failed file: " + in + "\n(Permission denied)\nError code: 13\n");
 }
+#endif
 
 TEST(OutputFailures, EachEndsWithTwo) {
   TempDir dir;
@@ -202,8 +204,10 @@ TEST(OutputFailures, EachEndsWithTwo) {
       {"output is the input", in, "Error: output file is the input file\n"},
       {"output is the input by another name", dir.path().string() + "/./in.bgl",
        "Error: output file is the input file\n"},
+#ifndef _WIN32
       {"write fails", "/dev/full",
        "Analyzing " + in + "...\nCan't write /dev/full\n(No space left on device)\nError code: 28\n"},
+#endif
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -214,6 +218,7 @@ TEST(OutputFailures, EachEndsWithTwo) {
   }
 }
 
+#ifndef _WIN32
 TEST(OutputFailures, LinkToTheInputIsRefused) {
   TempDir dir;
   std::string in = dir.file("in.bgl");
@@ -224,6 +229,7 @@ TEST(OutputFailures, LinkToTheInputIsRefused) {
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_EQ(fixture::ReadFile(in).size(), EmptyFacilityFile().size());
 }
+#endif
 
 TEST(SystemReport, TrimsTrailingBlanksControlsAndFullStops) {
   const std::pair<const char*, const char*> cases[] = {
@@ -234,8 +240,19 @@ TEST(SystemReport, TrimsTrailingBlanksControlsAndFullStops) {
       {"", ""},
   };
   for (const auto& [text, expected] : cases) EXPECT_EQ(corvane::TrimSystemText(text), expected);
+#ifdef _WIN32
+  // The system's own texts, as Windows and as Wine word them.
+  const std::pair<int, std::vector<std::string>> texts[] = {
+      {2, {"The system cannot find the file specified", "File not found"}},
+      {183, {"Cannot create a file when that file already exists", "File already exists"}},
+      {0x3FFFFFFF, {""}},  // no text for this code
+  };
+  for (const auto& [code, known] : texts)
+    EXPECT_NE(std::find(known.begin(), known.end(), corvane::SystemErrorText(code)), known.end()) << code;
+#else
   EXPECT_EQ(corvane::SystemErrorText(ENOENT), "No such file or directory");
   EXPECT_EQ(corvane::SystemErrorText(corvane::kAlreadyExists), "File exists");
+#endif
 }
 
 TEST(ObjectNameFile, MissingFileIsReportedAndTheRunGoesOn) {
@@ -244,15 +261,20 @@ TEST(ObjectNameFile, MissingFileIsReportedAndTheRunGoesOn) {
   std::string out = dir.file("out.xml");
   fixture::WriteFile(in, EmptyFacilityFile());
   auto r = RunCorvaneArgs({dir.file("corvane"), in, out}, out);
-  EXPECT_EQ(r.out, kBanner + "Can't open " + dir.file("objfile.txt") +
-                       "\n(No such file or directory)\nError code: 2\n" + "Analyzing " + in +
+  EXPECT_EQ(r.out, kBanner + "Can't open " + dir.file("objfile.txt") + kNoSuchFile + "Analyzing " + in +
                        "...\nDone!\nOutput saved as " + out + "\n");
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.xml, fixture::CorvaneXmlHeader() + fixture::CorvaneClosing());
 }
 
 TEST(ObjectNameFile, FoundBesideTheRunningProgramWhenArgumentZeroHasNoDirectory) {
+#ifdef _WIN32
+  std::string exe = corvane::ExecutablePath();
+  EXPECT_EQ(std::filesystem::path(exe).filename(), "corvane_tests.exe");
+  EXPECT_TRUE(std::filesystem::is_regular_file(exe));
+#else
   std::string exe = std::filesystem::read_symlink("/proc/self/exe").string();
+#endif
   EXPECT_EQ(corvane::ObjectNameFilePath("corvane"), corvane::DirectoryPart(exe) + "objfile.txt");
   EXPECT_EQ(corvane::ObjectNameFilePath("/opt/corvane/bin/corvane"), "/opt/corvane/bin/objfile.txt");
   EXPECT_EQ(corvane::ObjectNameFilePath("tools\\corvane.exe"), "tools\\objfile.txt");

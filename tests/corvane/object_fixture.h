@@ -96,15 +96,10 @@ inline std::string ConsoleWith(const ObjectRun& r, const std::string& middle) {
 class DirectRun {
  public:
   explicit DirectRun(fixture::Bytes bytes) : bytes_(std::move(bytes)) {
-    console_ = open_memstream(&consoleText_, &consoleSize_);
-    run.Stdout = console_;
+    run.Stdout = console_.stream();
     run.File = corvane::ByteView(bytes_.data(), bytes_.size());
     corvane::Create(run.ObjectNameTable, true, 1);
     opened_ = corvane::OpenOutput(run, dir_.file("out.xml"));
-  }
-  ~DirectRun() {
-    std::fclose(console_);
-    std::free(consoleText_);
   }
   DirectRun(const DirectRun&) = delete;
   DirectRun& operator=(const DirectRun&) = delete;
@@ -115,19 +110,14 @@ class DirectRun {
     corvane::CloseOutput(run);
     return fixture::ReadFile(dir_.file("out.xml"));
   }
-  std::string Console() {
-    std::fflush(console_);
-    return std::string(consoleText_ ? consoleText_ : "", consoleSize_);
-  }
+  std::string Console() { return console_.Take(); }
 
   corvane::RunState run;
 
  private:
   fixture::TempDir dir_;
   fixture::Bytes bytes_;
-  FILE* console_ = nullptr;
-  char* consoleText_ = nullptr;
-  size_t consoleSize_ = 0;
+  fixture::CaptureStream console_;
   bool opened_ = false;
 };
 

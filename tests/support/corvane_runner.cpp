@@ -3,21 +3,14 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "corvane/driver/input_mapping.h"
 #include "corvane/driver/program.h"
 #include "corvane/driver/run_state.h"
 
 namespace fixture {
 
-ConsoleCapture::ConsoleCapture() : stream_(open_memstream(&buffer_, &size_)) {}
-
-ConsoleCapture::~ConsoleCapture() {
-  if (stream_) std::fclose(stream_);
-  std::free(buffer_);
-}
-
-std::string ConsoleCapture::Take() {
-  std::fflush(stream_);
-  return std::string(buffer_ ? buffer_ : "", size_);
+std::string CorvaneSystemReport(int code) {
+  return "\n(" + corvane::SystemErrorText(code) + ")\nError code: " + std::to_string(code) + "\n";
 }
 
 const std::string& CorvaneLockDirectory() {
@@ -27,7 +20,7 @@ const std::string& CorvaneLockDirectory() {
 }
 
 CorvaneResult RunCorvaneArgs(const std::vector<std::string>& args, const std::string& xmlPath) {
-  setenv("SOURCE_DATE_EPOCH", kCorvaneTestEpoch, 1);
+  SetEnvironment("SOURCE_DATE_EPOCH", kCorvaneTestEpoch);
   ConsoleCapture out;
   CorvaneResult result;
   {

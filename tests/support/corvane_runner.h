@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/support/byte_builder.h"
+#include "tests/support/host.h"
 #include "tests/support/temp_dir.h"
 
 namespace fixture {
@@ -28,20 +29,12 @@ CorvaneResult RunCorvaneArgs(const std::vector<std::string>& args, const std::st
 // `dir`, and runs "<dir>/corvane [extra...] <dir>/in.bgl <dir>/out.xml".
 CorvaneResult RunCorvaneOn(const TempDir& dir, const Bytes& bgl, const std::vector<std::string>& extra = {});
 
-// A memory stream for a run's console; Take() gives what was written.
-struct ConsoleCapture {
-  ConsoleCapture();
-  ~ConsoleCapture();
-  ConsoleCapture(const ConsoleCapture&) = delete;
-  ConsoleCapture& operator=(const ConsoleCapture&) = delete;
-  FILE* stream() const { return stream_; }
-  std::string Take();
+// A stream for a run's console; Take() gives what was written.
+using ConsoleCapture = CaptureStream;
 
- private:
-  char* buffer_ = nullptr;
-  size_t size_ = 0;
-  FILE* stream_ = nullptr;
-};
+// The system's report as Corvane prints it after a message line:
+// "\n(<the system's text>)\nError code: <code>\n".
+std::string CorvaneSystemReport(int code);
 
 // The lock directory of this test process.
 const std::string& CorvaneLockDirectory();

@@ -9,6 +9,7 @@
 
 #include "tarnwick/driver/run_state.h"
 #include "tests/support/byte_builder.h"
+#include "tests/support/host.h"
 #include "tests/support/temp_dir.h"
 
 namespace fixture {
@@ -36,12 +37,8 @@ class DirectRun {
   Bytes bytes_;
   TempDir dir_;
   std::string xmlPath_;
-  char* outText_ = nullptr;
-  size_t outSize_ = 0;
-  char* errText_ = nullptr;
-  size_t errSize_ = 0;
-  FILE* out_ = nullptr;
-  FILE* err_ = nullptr;
+  CaptureStream out_;
+  CaptureStream err_;
 };
 
 }  // namespace fixture

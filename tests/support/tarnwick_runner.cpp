@@ -5,41 +5,18 @@
 
 #include "tarnwick/driver/program.h"
 #include "tarnwick/driver/run_state.h"
+#include "tests/support/host.h"
 
 namespace fixture {
 
-namespace {
-
-// A memory stream whose text is collected when it is closed.
-class CaptureStream {
- public:
-  CaptureStream() : stream_(open_memstream(&buffer_, &size_)) {}
-  ~CaptureStream() {
-    if (stream_) std::fclose(stream_);
-    std::free(buffer_);
-  }
-  FILE* get() const { return stream_; }
-  std::string Take() {
-    std::fflush(stream_);
-    return std::string(buffer_ ? buffer_ : "", size_);
-  }
-
- private:
-  char* buffer_ = nullptr;
-  size_t size_ = 0;
-  FILE* stream_;
-};
-
-}  // namespace
-
 TarnwickResult RunTarnwickArgs(const std::vector<std::string>& args, const std::string& xmlPath) {
-  setenv("SOURCE_DATE_EPOCH", kTestEpoch, 1);
+  SetEnvironment("SOURCE_DATE_EPOCH", kTestEpoch);
   CaptureStream out, err;
   TarnwickResult result;
   {
     tarnwick::RunState run;
-    run.Stdout = out.get();
-    run.Stderr = err.get();
+    run.Stdout = out.stream();
+    run.Stderr = err.stream();
     result.exitCode = tarnwick::RunTarnwick(run, args);
     result.fs9Mode = run.Fs9Mode;
   }
@@ -90,22 +67,15 @@ namespace fixture {
 
 DirectRun::DirectRun(Bytes file, bool scan) : bytes_(std::move(file)) {
   if (scan) KeepAsSeed(bytes_);
-  out_ = open_memstream(&outText_, &outSize_);
-  err_ = open_memstream(&errText_, &errSize_);
-  run.Stdout = out_;
-  run.Stderr = err_;
+  run.Stdout = out_.stream();
+  run.Stderr = err_.stream();
   run.InputImage = tarnwick::ByteView(bytes_.data(), bytes_.size());
   xmlPath_ = dir_.file("out.xml");
   run.XmlOut.Open(xmlPath_);
   if (scan) tarnwick::ScanSections(run);
 }
 
-DirectRun::~DirectRun() {
-  std::fclose(out_);
-  std::fclose(err_);
-  std::free(outText_);
-  std::free(errText_);
-}
+DirectRun::~DirectRun() = default;
 
 void DirectRun::Process(tarnwick::HandlerSlot slot, uint32_t airportPass) {
   tarnwick::SectionHandler* handler = run.Handler(slot);
@@ -118,14 +88,8 @@ std::string DirectRun::Xml() {
   return ReadFile(xmlPath_);
 }
 
-std::string DirectRun::Out() {
-  std::fflush(out_);
-  return std::string(outText_ ? outText_ : "", outSize_);
-}
+std::string DirectRun::Out() { return out_.Take(); }
 
-std::string DirectRun::Err() {
-  std::fflush(err_);
-  return std::string(errText_ ? errText_ : "", errSize_);
-}
+std::string DirectRun::Err() { return err_.Take(); }
 
 }  // namespace fixture

@@ -1,12 +1,39 @@
 #include "tests/support/temp_dir.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace fixture {
+
+#ifdef _WIN32
+
+TempDir::TempDir() {
+  // A name nobody else has: made from the process, a counter and the clock,
+  // tried until one can be created.
+  static std::atomic<unsigned> counter{0};
+  std::filesystem::path base = std::filesystem::temp_directory_path();
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char name[64];
+    std::snprintf(name, sizeof name, "bgltest-%lu-%u-%llx", static_cast<unsigned long>(GetCurrentProcessId()),
+                  counter++, static_cast<unsigned long long>(GetTickCount64()));
+    std::error_code error;
+    if (std::filesystem::create_directory(base / name, error)) {
+      path_ = base / name;
+      return;
+    }
+  }
+  throw std::runtime_error("no temporary directory could be made");
+}
+
+#else
 
 TempDir::TempDir() {
   const char* base = std::getenv("TMPDIR");
@@ -16,6 +43,8 @@ TempDir::TempDir() {
   if (!mkdtemp(name.data())) throw std::runtime_error("mkdtemp failed");
   path_ = name.data();
 }
+
+#endif
 
 TempDir::~TempDir() {
   std::error_code ignored;

@@ -6,6 +6,7 @@
 namespace fixture {
 
 // True when `xmllint --noout` accepts the text; `report` receives its messages.
+// On Windows the text is kept for the host's xmllint to check after the tests.
 bool XmlIsWellFormed(const std::string& xml, std::string* report = nullptr);
 
 }  // namespace fixture

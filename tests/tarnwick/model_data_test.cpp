@@ -214,6 +214,7 @@ TEST(ModelData, NeverOverwritesTheInput) {
   ExpectWellFormed(r.xml);
 }
 
+#ifndef _WIN32
 // A copy that cannot be written whole (the disk is full) is reported and not
 // named in the XML.
 TEST(ModelData, FailedWriteIsReported) {
@@ -227,6 +228,7 @@ TEST(ModelData, FailedWriteIsReported) {
   EXPECT_EQ(fixture::ReadFile(dir.file("out_01.mdl")), AsText(kModelC));
   ExpectWellFormed(r.xml);
 }
+#endif
 
 // Index entries, models and the chunks inside a model must lie inside their
 // structure; what does not is reported, ends the subsection and is not read.
@@ -286,24 +288,40 @@ TEST(ModelData, DamagedIndexOrModelIsReported) {
 // Texts in comments get "- -" for "--"; the file name in sourceFile is
 // escaped; only the output name's last "." starts its extension.
 TEST(ModelData, NamesAreMadeSafeForTheXml) {
+  // Windows file names cannot hold "<" or ">".
+#ifdef _WIN32
+  const std::string name = "a&b (1).old", escaped = "a&amp;b (1).old";
+#else
+  const std::string name = "a&b <1>.old", escaped = "a&amp;b &lt;1&gt;.old";
+#endif
   fixture::TempDir dir;
   std::string in = dir.file("in.bgl");
-  std::string out = dir.file("a&b <1>.old.xml");
+  std::string out = dir.file(name + ".xml");
   fixture::WriteFile(in, ModelFile({{{kGuidA, fixture::MdlModel(kGuidA, "Hangar--\"A\"---x", 8, 4)}}}));
   auto r = fixture::RunTarnwickArgs({"tarnwick", in, out}, out);
-  std::string expectedFile = dir.file("a&amp;b &lt;1&gt;.old_00.mdl");
+  std::string expectedFile = dir.file(escaped + "_00.mdl");
   EXPECT_EQ(r.xml, WholeXml(in, ModelXml(kGuidAText, "Hangar- -\"A\"- - -x", expectedFile)));
-  EXPECT_TRUE(fixture::FileExists(dir.file("a&b <1>.old_00.mdl")));
+  EXPECT_TRUE(fixture::FileExists(dir.file(name + "_00.mdl")));
   ExpectWellFormed(r.xml);
 }
 
 TEST(ModelData, ModelFileBaseAndName) {
-  std::string cwd = std::filesystem::current_path().string();
-  if (cwd.back() != '/') cwd += '/';
+  std::string cwd = (std::filesystem::current_path() / "").string();
   struct Case {
     std::string output, base;
   };
   const Case cases[] = {
+#ifdef _WIN32
+      {"C:\\scenery\\town.xml", "C:\\scenery\\town"},
+      {"C:\\scenery\\town.old.xml", "C:\\scenery\\town.old"},
+      {"C:\\scenery\\v1.2\\town", "C:\\scenery\\v1.2\\town"},
+      {"C:/scenery/v1.2/town", "C:\\scenery\\v1.2\\town"},  // the system's full path has backslashes
+      {"C:\\scenery\\.hidden", "C:\\scenery\\.hidden"},
+      {"C:\\scenery\\.\\town.xml", "C:\\scenery\\town"},
+      {"C:\\scenery\\old\\..\\town.xml", "C:\\scenery\\town"},  // the system drops ".." by name
+      {"out.xml", cwd + "out"},
+      {".\\out.xml", cwd + "out"},
+#else
       {"/scenery/town.xml", "/scenery/town"},
       {"/scenery/town.old.xml", "/scenery/town.old"},
       // Only the file name's own extension counts: a dotted folder is kept,
@@ -315,6 +333,9 @@ TEST(ModelData, ModelFileBaseAndName) {
       {"out.xml", cwd + "out"},
       {"./out.xml", cwd + "out"},
       {"../up/out.xml", cwd + "../up/out"},
+      // A backslash parts the path as well: the dot before it is no extension.
+      {"/scenery/v1.2\\town", "/scenery/v1.2\\town"},
+#endif
   };
   for (const Case& c : cases) EXPECT_EQ(tarnwick::ModelFileBase(c.output), c.base) << c.output;
   EXPECT_EQ(tarnwick::ModelFileName("/s/town", 0), "/s/town_00.mdl");
@@ -333,7 +354,8 @@ TEST(ModelData, RelativeOutputNameGivesFullPaths) {
   auto r = fixture::RunTarnwickArgs({"tarnwick", "in.bgl", "town.xml"}, "town.xml");
   std::string cwd = std::filesystem::current_path().string();
   std::filesystem::current_path(before);
-  EXPECT_EQ(r.xml, WholeXml("in.bgl", ModelXml(kGuidAText, "Hangar A", cwd + "/town_00.mdl")));
+  std::string expectedFile = (std::filesystem::path(cwd) / "town_00.mdl").string();
+  EXPECT_EQ(r.xml, WholeXml("in.bgl", ModelXml(kGuidAText, "Hangar A", expectedFile)));
   EXPECT_EQ(fixture::ReadFile(dir.file("town_00.mdl")), AsText(kModelA));
   ExpectWellFormed(r.xml);
 }

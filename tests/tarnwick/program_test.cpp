@@ -3,12 +3,12 @@
 #include "tarnwick/driver/program.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 
 #include "tests/support/fsx_builder.h"
+#include "tests/support/host.h"
 #include "tests/support/tarnwick_runner.h"
 #include "tests/support/xml_check.h"
 
@@ -212,10 +212,10 @@ TEST(RunDate, TwoDigitDayFromSourceDateEpoch) {
       {"1798761599", "Thu Dec 31 23:59:59 2026"},
   };
   for (const auto& c : cases) {
-    setenv("SOURCE_DATE_EPOCH", c.epoch, 1);
+    fixture::SetEnvironment("SOURCE_DATE_EPOCH", c.epoch);
     EXPECT_EQ(tarnwick::RunDateText(), c.text);
   }
-  unsetenv("SOURCE_DATE_EPOCH");
+  fixture::SetEnvironment("SOURCE_DATE_EPOCH", nullptr);
   EXPECT_EQ(tarnwick::RunDateText().size(), 24u);
 }
 

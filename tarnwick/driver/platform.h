@@ -1,0 +1,41 @@
+// The operating-system services that Tarnwick uses, behind one small
+// interface: platform_posix.cpp on Linux, platform_win32.cpp on Windows.
+#pragma once
+
+#include <cstddef>
+#include <ctime>
+#include <string>
+#include <sys/stat.h>
+
+namespace tarnwick {
+
+// Puts standard output and standard error in binary mode, so that console
+// lines end in a plain line feed on every host.
+void PrepareConsole();
+
+// Creates or truncates a file for writing in binary mode (the XML writer
+// makes its own CR LF). A descriptor, or -1.
+int CreateOutputFile(const std::string& path);
+// Writes up to `size` bytes: the count written, or -1 after a failure.
+// Interrupted calls are retried inside.
+long long WriteToFile(int fd, const void* data, size_t size);
+// Closes the descriptor: false when the system reports a failure.
+bool CloseFile(int fd);
+
+// True when both names lead to the same existing file (after links).
+bool SameFile(const std::string& a, const std::string& b);
+// True when the name is a plain file itself (not a link, device or folder).
+bool IsPlainFile(const std::string& name);
+// True when two states of one file (fstat) show the same time of last
+// change, as finely as the system keeps it.
+bool SameModification(const struct stat& a, const struct stat& b);
+
+// The broken-down time of a moment, in UTC or in local time. False (and
+// `parts` zeroed) when the system cannot convert it.
+bool BrokenDownTime(std::time_t moment, bool utc, std::tm& parts);
+
+// The name made absolute against the current directory, without resolving
+// links ("." steps dropped).
+std::string FullPath(const std::string& name);
+
+}  // namespace tarnwick
