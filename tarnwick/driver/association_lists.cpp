@@ -5,8 +5,9 @@ namespace tarnwick {
 namespace {
 
 // A grid cell spans 2^16 codes each way, some 2.4 km of latitude: an
-// airport's taxiway area covers a few cells.
+// airport's taxiway area covers a few cells. A node keeps the low 16 bits.
 constexpr int kCellBits = 16;
+constexpr uint32_t kInCell = 0xFFFF;
 
 ListKey Cell(uint32_t row, uint32_t column) { return ListKey{row, column}; }
 
@@ -74,15 +75,15 @@ NameListEntry EntryPacking<NameListEntry>::Unpack(const Stored& s, const RecordS
 void TaxiwaySignList::push_back(const TaxiwaySignEntry& entry) {
   Node node;
   node.key = Cell(entry.Latitude >> kCellBits, entry.Longitude >> kCellBits);
-  node.latitude = entry.Latitude;
-  node.longitude = entry.Longitude;
+  node.latitudeLow = static_cast<uint16_t>(entry.Latitude & kInCell);
+  node.longitudeLow = static_cast<uint16_t>(entry.Longitude & kInCell);
   node.record = records_.Keep(entry.Record);
   nodes_.Add(node);
 }
 
 TaxiwaySignEntry TaxiwaySignList::Unpack(uint32_t pos) const {
   const Node& n = nodes_[pos];
-  return TaxiwaySignEntry{n.latitude, n.longitude, records_.View(n.record)};
+  return TaxiwaySignEntry{n.latitude(), n.longitude(), records_.View(n.record)};
 }
 
 std::vector<TaxiwaySignEntry> TaxiwaySignList::Entries() const {
@@ -109,8 +110,9 @@ std::vector<uint32_t> TaxiwaySignList::Collect(uint32_t minLatitude, uint32_t ma
   std::vector<uint32_t> found;
   if (minLatitude > maxLatitude || minLongitude > maxLongitude || nodes_.empty()) return found;
   auto inside = [&](const Node& n) {
-    return n.latitude >= minLatitude && n.latitude <= maxLatitude && n.longitude >= minLongitude &&
-           n.longitude <= maxLongitude;
+    const uint32_t latitude = n.latitude(), longitude = n.longitude();
+    return latitude >= minLatitude && latitude <= maxLatitude && longitude >= minLongitude &&
+           longitude <= maxLongitude;
   };
   auto keep = [&](uint32_t pos) { found.push_back(pos); };
   const uint32_t firstRow = minLatitude >> kCellBits, lastRow = maxLatitude >> kCellBits;

@@ -485,12 +485,17 @@ class TaxiwaySignList {
   }
 
  private:
+  // The grid cell holds the high halves of the position's codes, the node
+  // their low halves.
   struct Node {
-    ListKey key;  // the grid cell: latitude and longitude codes shifted down
+    ListKey key;  // the cell: latitude and longitude codes shifted down
     uint32_t next = 0;
-    uint32_t latitude = 0;
-    uint32_t longitude = 0;
+    uint16_t latitudeLow = 0;
+    uint16_t longitudeLow = 0;
     RecordStore::Ref record;
+
+    uint32_t latitude() const { return key.low << 16 | latitudeLow; }
+    uint32_t longitude() const { return key.high << 16 | longitudeLow; }
   };
   // Takes the entries inside the box and returns their positions in list
   // order.

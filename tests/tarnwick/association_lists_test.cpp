@@ -52,7 +52,7 @@ TEST(KeyedEntryList, TakesInListOrderAndLeavesTheRestInOrder) {
     char op;  // 'f' TakeFirst, 'a' TakeAll, 'm' TakeFirst of the entry with this tag, '+' add
     std::string key;  // the airport
     TagList taken;    // what the step took, in order
-    std::string tag;  // for 'm'
+    std::string tag = {};  // for 'm'
   };
   struct Case {
     const char* name;
