@@ -10,6 +10,9 @@ bench_setup() {
   cmake --build --preset default -j "$(nproc)" --target tarnwick corvane make_bench_fsx make_bench_fs9 >/dev/null
   out=bench/out
   mkdir -p "$out"
+  # Corvane's single-run lock apart from other runs on the machine.
+  export XDG_RUNTIME_DIR=$PWD/$out/lock
+  mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 }
 
 # From a file of /usr/bin/time lines "elapsed kb user system": the least

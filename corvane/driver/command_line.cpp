@@ -154,7 +154,7 @@ int Convert(const char* text, const char* format, void* setting) {
 int ConvertSwitchValue(const SwitchSpec& row, const char* argument) {
   const char* text = argument ? argument : "";
   switch (row.kind) {
-    case 's': *static_cast<const char**>(row.setting) = text; return kStored;
+    case 's': *static_cast<std::optional<std::string>*>(row.setting) = text; return kStored;
     // The settings are 32 bits wide; unsigned values wrap modulo 2^32. The
     // long kinds read 64 bits on every host (Windows has a 32-bit long), so
     // a value past 32 bits wraps alike everywhere.
@@ -220,8 +220,8 @@ void SetUpPartialDecoding(Settings& settings) {
   if (!settings.centreLatitudeText || !settings.centreLongitudeText) return;
   if (settings.radiusKm > 4000) settings.radiusKm = 4000;
   settings.radiusMetres = settings.radiusKm * 1000.0;
-  settings.centreLatitude = ParseAngle(settings.centreLatitudeText);
-  settings.centreLongitude = ParseAngle(settings.centreLongitudeText);
+  settings.centreLatitude = ParseAngle(settings.centreLatitudeText->c_str());
+  settings.centreLongitude = ParseAngle(settings.centreLongitudeText->c_str());
   settings.partialDecoding =
       settings.radiusMetres != 0 && settings.centreLatitude != 0 && settings.centreLongitude != 0;
 }

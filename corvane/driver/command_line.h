@@ -15,7 +15,7 @@ struct RunState;
 
 // One switch: its letter, its kind ('!' a flag without argument; any other
 // code takes an argument and names its conversion), the setting it fills
-// (bool for '!', const char* for 's', the conversion's type otherwise) and
+// (bool for '!', std::optional<std::string> for 's', the conversion's type otherwise) and
 // its help text.
 struct SwitchSpec {
   char letter;

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace corvane {
 
@@ -11,8 +13,10 @@ struct Settings {
   bool degreesMinutes = false;         // -d: coordinates as degrees and decimal minutes
   bool altitudesInFeet = false;        // -f: altitudes and lengths in feet
   bool rangesInNauticalMiles = false;  // -m: ranges in nautical miles
-  const char* centreLatitudeText = nullptr;   // -n as typed, or absent
-  const char* centreLongitudeText = nullptr;  // -e as typed, or absent
+  // -n and -e as typed, or absent. Copies, so that the settings stay valid
+  // after the argument list of a run is gone.
+  std::optional<std::string> centreLatitudeText;
+  std::optional<std::string> centreLongitudeText;
   uint32_t radiusKm = 0;                       // -r
 
   // Set up once the output is open; see SetUpPartialDecoding.

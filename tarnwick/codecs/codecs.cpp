@@ -45,21 +45,23 @@ std::string DecodeBase38(uint32_t v, int digits) {
 double LatitudeDegrees(uint32_t code) { return 90.0 - static_cast<double>(code) * kLatitudeFactor; }
 double LongitudeDegrees(uint32_t code) { return static_cast<double>(code) * kLongitudeFactor - 180.0; }
 
-std::string FormatLatitudeDegrees(double degrees) {
+ShortText LatitudeDegreesText(double degrees) {
   Sexagesimal v = Split(degrees);
-  std::string text;
-  AppendFormatted(text, "%c%02d %02.5f", v.negative ? 'S' : 'N', v.degrees, v.minutes);
-  return text;
+  return ShortText("%c%02d %02.5f", v.negative ? 'S' : 'N', v.degrees, v.minutes);
 }
 
-std::string FormatLongitudeDegrees(double degrees) {
+ShortText LongitudeDegreesText(double degrees) {
   Sexagesimal v = Split(degrees);
-  std::string text;
-  AppendFormatted(text, "%c%03d %02.5f", v.negative ? 'W' : 'E', v.degrees, v.minutes);
-  return text;
+  return ShortText("%c%03d %02.5f", v.negative ? 'W' : 'E', v.degrees, v.minutes);
 }
-std::string FormatLatitude(uint32_t code) { return FormatLatitudeDegrees(LatitudeDegrees(code)); }
-std::string FormatLongitude(uint32_t code) { return FormatLongitudeDegrees(LongitudeDegrees(code)); }
+
+ShortText LatitudeText(uint32_t code) { return LatitudeDegreesText(LatitudeDegrees(code)); }
+ShortText LongitudeText(uint32_t code) { return LongitudeDegreesText(LongitudeDegrees(code)); }
+
+std::string FormatLatitudeDegrees(double degrees) { return LatitudeDegreesText(degrees).str(); }
+std::string FormatLongitudeDegrees(double degrees) { return LongitudeDegreesText(degrees).str(); }
+std::string FormatLatitude(uint32_t code) { return LatitudeText(code).str(); }
+std::string FormatLongitude(uint32_t code) { return LongitudeText(code).str(); }
 
 std::string DecodeIdent(uint32_t value) { return value == 0 ? std::string() : DecodeBase38(value >> 5, 5); }
 std::string DecodeIdentUnshifted(uint32_t value) { return value == 0 ? std::string() : DecodeBase38(value, 5); }
@@ -71,15 +73,36 @@ std::string DecodeRegion(uint32_t value) {
 
 std::string DecodeName(const ByteView& subrecord) { return std::string(subrecord.cstr(6)); }
 
-std::string FormatGuid(const ByteView& bytes, size_t off) {
+ShortText GuidText(const ByteView& bytes, size_t off) {
   auto g = bytes.sub(off, 16);
-  if (!g) return {};
-  std::string guid;
-  guid.reserve(38);
-  AppendFormatted(guid, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", g->u32(0), g->u16(4),
-                g->u16(6), g->u8(8), g->u8(9), g->u8(10), g->u8(11), g->u8(12), g->u8(13), g->u8(14), g->u8(15));
-  return guid;
+  if (!g) return ShortText("");
+  // "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}" of the u32, the two
+  // u16 and the eight bytes, put together digit by digit.
+  char text[38];
+  size_t at = 0;
+  auto hex = [&](uint32_t value, int digits) {
+    for (int shift = 4 * (digits - 1); shift >= 0 && at < sizeof text; shift -= 4)
+      text[at++] = "0123456789ABCDEF"[(value >> shift) & 15];
+  };
+  auto put = [&](char c) {
+    if (at < sizeof text) text[at++] = c;
+  };
+  put('{');
+  hex(g->u32(0), 8);
+  put('-');
+  hex(g->u16(4), 4);
+  put('-');
+  hex(g->u16(6), 4);
+  put('-');
+  hex(g->u8(8), 2);
+  hex(g->u8(9), 2);
+  put('-');
+  for (size_t i = 10; i < 16; ++i) hex(g->u8(i), 2);
+  put('}');
+  return ShortText("%s", std::string_view(text, at));
 }
+
+std::string FormatGuid(const ByteView& bytes, size_t off) { return GuidText(bytes, off).str(); }
 
 uint32_t DeinterleaveBits(uint32_t n) {
   uint32_t a = 0, b = 0;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tarnwick/driver/byte_view.h"
+#include "tarnwick/driver/format.h"
 
 namespace tarnwick {
 
@@ -32,6 +33,11 @@ std::string FormatLatitudeDegrees(double degrees);
 std::string FormatLongitudeDegrees(double degrees);
 std::string FormatLatitude(uint32_t code);
 std::string FormatLongitude(uint32_t code);
+// The same texts made without allocating, for writers on the hot path.
+ShortText LatitudeDegreesText(double degrees);
+ShortText LongitudeDegreesText(double degrees);
+ShortText LatitudeText(uint32_t code);
+ShortText LongitudeText(uint32_t code);
 
 // Five base-38 digits in bits 5..31; leading blanks removed. 0 gives "".
 std::string DecodeIdent(uint32_t value);
@@ -47,6 +53,7 @@ std::string DecodeName(const ByteView& subrecord);
 // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" from 16 bytes at off of the view
 // (the empty text when they do not fit).
 std::string FormatGuid(const ByteView& bytes, size_t off = 0);
+ShortText GuidText(const ByteView& bytes, size_t off = 0);
 
 // Odd bits 1..11 packed into A, even bits 0..12 into B; A + 100 * B.
 uint32_t DeinterleaveBits(uint32_t n);

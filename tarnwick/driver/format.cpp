@@ -137,10 +137,12 @@ void PutFloat(Sink& sink, char type, uint8_t flags, int width, int precision, do
            width);
 }
 
-char* PutFixed(char* to, double v, int precision) {
+template <int kPrecision>
+char* PutFixedDigits(char* to, double v) {
+  constexpr int precision = kPrecision;
   static constexpr uint32_t kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
   double magnitude = std::fabs(v);
-  if (!(magnitude < 9007199254740992.0) || precision < 0 || precision > kFixedPrecision) return nullptr;
+  if (!(magnitude < 9007199254740992.0)) return nullptr;
   // magnitude = whole + fraction, both exact; fraction = m * 2^-k exactly.
   auto whole = static_cast<uint64_t>(magnitude);
   double fraction = magnitude - static_cast<double>(whole);
@@ -153,7 +155,7 @@ char* PutFixed(char* to, double v, int precision) {
     m |= uint64_t{1} << 52;
     k = 1075 - exponent;
   }
-  uint32_t power = kPowers[precision];
+  constexpr uint32_t power = kPowers[precision];
   uint64_t decimals = 0;  // the fraction's digits, rounded
   if (m != 0 && k <= 84) {
     // fraction * 10^precision = m * power / 2^k, below 2^83 / 2^k. Its bit
@@ -176,7 +178,7 @@ char* PutFixed(char* to, double v, int precision) {
   // (k > 84: the fraction lies below 2^-32 and rounds to 0 even with 9 decimals.)
   if (std::signbit(v)) *to++ = '-';
   to = PutDecimal(to, whole);
-  if (precision > 0) {
+  if constexpr (precision > 0) {
     *to++ = '.';
     auto digits = static_cast<uint32_t>(decimals);  // below 10^9
     char* p = to + precision;
@@ -192,10 +194,25 @@ char* PutFixed(char* to, double v, int precision) {
   return to;
 }
 
+template char* PutFixedDigits<0>(char*, double);
+template char* PutFixedDigits<1>(char*, double);
+template char* PutFixedDigits<2>(char*, double);
+template char* PutFixedDigits<3>(char*, double);
+template char* PutFixedDigits<4>(char*, double);
+template char* PutFixedDigits<5>(char*, double);
+template char* PutFixedDigits<6>(char*, double);
+template char* PutFixedDigits<7>(char*, double);
+template char* PutFixedDigits<8>(char*, double);
+template char* PutFixedDigits<9>(char*, double);
+
 void PutString(Sink& sink, uint8_t flags, int width, int precision, const char* text) {
   // The C library's text for a null pointer, where the precision leaves room for it.
   if (!text) text = precision < 0 || precision >= 6 ? "(null)" : "";
   size_t length = precision < 0 ? std::strlen(text) : strnlen(text, static_cast<size_t>(precision));
+  PutField(sink, nullptr, 0, 0, text, length, flags, false, width);
+}
+
+void PutPadded(Sink& sink, uint8_t flags, int width, const char* text, size_t length) {
   PutField(sink, nullptr, 0, 0, text, length, flags, false, width);
 }
 

@@ -34,7 +34,8 @@ namespace tarnwick {
 namespace format_detail {
 
 // The type of an argument after the promotions of a variadic call.
-enum class ArgType : uint8_t { Int, Unsigned, Long, UnsignedLong, LongLong, UnsignedLongLong, Double, Text, Other };
+// Text is a C string, View a std::string_view (its bytes, however many).
+enum class ArgType : uint8_t { Int, Unsigned, Long, UnsignedLong, LongLong, UnsignedLongLong, Double, Text, View, Other };
 
 template <class T>
 constexpr ArgType TypeOf() {
@@ -43,6 +44,8 @@ constexpr ArgType TypeOf() {
     return std::is_same_v<std::remove_cv_t<std::remove_extent_t<D>>, char> ? ArgType::Text : ArgType::Other;
   } else if constexpr (std::is_pointer_v<D>) {
     return std::is_same_v<std::remove_cv_t<std::remove_pointer_t<D>>, char> ? ArgType::Text : ArgType::Other;
+  } else if constexpr (std::is_same_v<D, std::string_view>) {
+    return ArgType::View;
   } else if constexpr (std::is_same_v<D, float> || std::is_same_v<D, double>) {
     return ArgType::Double;
   } else if constexpr (std::is_integral_v<D> || (std::is_enum_v<D> && std::is_convertible_v<D, int>)) {
@@ -165,7 +168,7 @@ constexpr bool CheckArgument(const Conversion& c, ArgType type) {
         return TemplateFlagOrPrecisionUndefinedForTheConversion(), false;
       break;
     case 's':
-      if (c.length != Length::None || type != ArgType::Text)
+      if (c.length != Length::None || (type != ArgType::Text && type != ArgType::View))
         return TemplateArgumentTypeDoesNotMatchTheConversion(), false;
       if (c.flags & ~kLeft) return TemplateFlagOrPrecisionUndefinedForTheConversion(), false;
       break;
@@ -297,6 +300,8 @@ void PutInteger(Sink& sink, char type, uint8_t flags, int width, int precision, 
                 bool negative);
 void PutFloat(Sink& sink, char type, uint8_t flags, int width, int precision, double value);
 void PutString(Sink& sink, uint8_t flags, int width, int precision, const char* text);
+// A text of known length (precision already applied), padded to the width.
+void PutPadded(Sink& sink, uint8_t flags, int width, const char* text, size_t length);
 void PutChar(Sink& sink, uint8_t flags, int width, unsigned char value);
 
 // The fixed-point text of v with up to kFixedPrecision decimals, rounded as
@@ -305,7 +310,25 @@ void PutChar(Sink& sink, uint8_t flags, int width, unsigned char value);
 // finite or its magnitude reaches 2^53: then PutFloat takes it.
 inline constexpr int kFixedPrecision = 9;
 inline constexpr size_t kFixedRoom = 32;
-char* PutFixed(char* to, double v, int precision);
+// One function for each precision (0 to kFixedPrecision), so that its digit
+// loop is laid out for it; a template's precision picks it when compiled.
+template <int kPrecision>
+char* PutFixedDigits(char* to, double v);
+inline char* PutFixed(char* to, double v, int precision) {
+  switch (precision) {
+    case 0: return PutFixedDigits<0>(to, v);
+    case 1: return PutFixedDigits<1>(to, v);
+    case 2: return PutFixedDigits<2>(to, v);
+    case 3: return PutFixedDigits<3>(to, v);
+    case 4: return PutFixedDigits<4>(to, v);
+    case 5: return PutFixedDigits<5>(to, v);
+    case 6: return PutFixedDigits<6>(to, v);
+    case 7: return PutFixedDigits<7>(to, v);
+    case 8: return PutFixedDigits<8>(to, v);
+    case 9: return PutFixedDigits<9>(to, v);
+    default: return nullptr;
+  }
+}
 
 // Fields up to this width are padded inline.
 inline constexpr int kShortWidth = 32;
@@ -434,6 +457,12 @@ template <class T>
     } else {
       PutString(sink, flags, width, precision, s);
     }
+  } else if constexpr (kType == ArgType::View) {
+    std::string_view s = arg;
+    size_t length = precision >= 0 && static_cast<size_t>(precision) < s.size() ? static_cast<size_t>(precision)
+                                                                                : s.size();
+    if (width == 0) PutText(sink, s.data(), length);
+    else PutPadded(sink, flags, width, s.data(), length);
   } else if constexpr (kType == ArgType::Double) {
     double v = static_cast<double>(arg);
     int decimals = precision < 0 ? 6 : precision;
@@ -591,6 +620,55 @@ template <class... Args>
   FormatInto(sink, format, args...);
   sink.Finish();
 }
+
+// A short text formatted in room of its own, without allocating: a value
+// formatted apart and then written as a %s argument through view(). Texts
+// are meant to be short (a coordinate, a GUID); one longer than kRoom keeps
+// its first kRoom bytes.
+class ShortText {
+ public:
+  static constexpr size_t kRoom = 2 * format_detail::Sink::kChunk;
+
+  template <class... Args>
+  [[gnu::always_inline]] explicit ShortText(FormatFor<Args...> format, const Args&... args) {
+    RoomSink sink(room_);
+    FormatInto(sink, format, args...);
+    length_ = sink.Length();
+  }
+  ShortText(const ShortText& other) : length_(other.length_) { std::memcpy(room_, other.room_, length_); }
+  ShortText& operator=(const ShortText& other) {
+    length_ = other.length_;
+    std::memmove(room_, other.room_, length_);
+    return *this;
+  }
+
+  std::string_view view() const { return std::string_view(room_, length_); }
+  std::string str() const { return std::string(room_, length_); }
+
+ private:
+  // Formats into the room; past its end into a spill area that is dropped.
+  struct RoomSink : format_detail::Sink {
+    explicit RoomSink(char* room) : room(room) {
+      pos = room;
+      end = room + kRoom;
+      refill = &Refill;
+    }
+    size_t Length() const { return kept != kNone ? kept : static_cast<size_t>(pos - room); }
+    static void Refill(format_detail::Sink& sink) {
+      auto& self = static_cast<RoomSink&>(sink);
+      if (self.kept == kNone) self.kept = static_cast<size_t>(self.pos - self.room);
+      self.pos = self.spill;
+      self.end = self.spill + sizeof self.spill;
+    }
+    static constexpr size_t kNone = ~size_t{0};
+    char* room;
+    size_t kept = kNone;
+    char spill[2 * format_detail::Sink::kChunk];
+  };
+
+  char room_[kRoom];
+  size_t length_ = 0;
+};
 
 // A template chosen at run time is read when it is used (see PutRuntime).
 template <class F, class... Args>

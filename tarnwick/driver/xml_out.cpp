@@ -53,49 +53,105 @@ char* ExpandLineEnds(char* to, const char* from, size_t length) {
 }  // namespace
 
 XmlFile::~XmlFile() {
+  StopWriter();
   if (fd_ >= 0) CloseFile(fd_);
 }
 
 bool XmlFile::Open(const std::string& path) {
+  StopWriter();
   fd_ = CreateOutputFile(path);
-  failed_ = false;
+  failed_.store(false, std::memory_order_relaxed);
   used_ = 0;
-  if (!buffer_) {
-    buffer_ = std::make_unique<char[]>(kBufferSize);
+  if (!filling_) {
+    for (auto& buffer : buffers_) buffer = std::make_unique<char[]>(kBufferSize);
     expanded_ = std::make_unique<char[]>(kExpandedSize);
     capacity_ = kBufferSize;
+    filling_ = buffers_[0].get();
   }
   return fd_ >= 0;
 }
 
-void XmlFile::Flush() {
+void XmlFile::WriteOut(const char* text, size_t length) {
+  if (Failed()) return;
   const char* p = expanded_.get();
-  size_t left = failed_ ? 0 : static_cast<size_t>(ExpandLineEnds(expanded_.get(), buffer_.get(), used_) - p);
-  while (left > 0 && !failed_) {
+  size_t left = static_cast<size_t>(ExpandLineEnds(expanded_.get(), text, length) - p);
+  while (left > 0) {
     long long n = WriteToFile(fd_, p, left);
     if (n <= 0) {
-      failed_ = true;
-      break;
+      failed_.store(true, std::memory_order_relaxed);
+      return;
     }
     p += n;
     left -= static_cast<size_t>(n);
   }
+}
+
+void XmlFile::WriterLoop() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [this] { return handed_ != nullptr || stop_; });
+    if (!handed_) return;  // stopped with nothing left to write
+    const char* text = handed_;
+    size_t length = handedLength_;
+    lock.unlock();
+    WriteOut(text, length);
+    lock.lock();
+    handed_ = nullptr;
+    changed_.notify_all();
+  }
+}
+
+void XmlFile::HandOn() {
+  if (!writer_.joinable()) {
+    stop_ = false;
+    handed_ = nullptr;
+    writer_ = std::thread(&XmlFile::WriterLoop, this);
+  }
+  {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return handed_ == nullptr; });
+    handed_ = filling_;
+    handedLength_ = used_;
+  }
+  changed_.notify_all();
+  filling_ = filling_ == buffers_[0].get() ? buffers_[1].get() : buffers_[0].get();
   used_ = 0;
 }
 
+void XmlFile::WaitForWriter() {
+  if (!writer_.joinable()) return;
+  std::unique_lock<std::mutex> lock(mutex_);
+  changed_.wait(lock, [this] { return handed_ == nullptr; });
+}
+
+void XmlFile::StopWriter() {
+  if (!writer_.joinable()) return;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stop_ = true;
+  }
+  changed_.notify_all();
+  writer_.join();
+}
+
 bool XmlFile::Close() {
-  if (fd_ < 0) return !failed_;
-  Flush();
-  if (!CloseFile(fd_)) failed_ = true;
+  if (fd_ < 0) return !Failed();
+  // The writer finishes what it holds, then the rest is written here.
+  WaitForWriter();
+  StopWriter();
+  WriteOut(filling_, used_);
+  used_ = 0;
+  if (!CloseFile(fd_)) failed_.store(true, std::memory_order_relaxed);
   fd_ = -1;
-  return !failed_;
+  return !Failed();
 }
 
 void XmlFile::Sink::Refill(format_detail::Sink& sink) {
   auto& self = static_cast<Sink&>(sink);
   self.Finish();
-  self.file.Flush();
-  self.pos = self.file.buffer_.get();
+  self.file.HandOn();
+  self.pos = self.file.filling_;
+  self.end = self.file.filling_ + self.file.capacity_;
 }
 
 }  // namespace tarnwick

@@ -4,12 +4,20 @@
 // ends turned into CR LF on the way; the first failed write is remembered,
 // later output is dropped, and Close reports the failure so a truncated file
 // is never taken for success.
+//
+// Once a first buffer is full, a writer thread takes the full buffers (line
+// ends and system writes) while the next one fills; there are two buffers,
+// so formatting waits only when the writer is a whole buffer behind.
 #pragma once
 
+#include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "tarnwick/driver/format.h"
 
@@ -27,22 +35,22 @@ class XmlFile {
   bool IsOpen() const { return fd_ >= 0; }
   // Flushes and closes. False when any write of the file failed.
   bool Close();
-  bool Failed() const { return failed_; }
+  bool Failed() const { return failed_.load(std::memory_order_relaxed); }
 
   // False once the file is closed or a write failed: output is dropped.
-  bool Accepting() const { return fd_ >= 0 && !failed_; }
+  bool Accepting() const { return fd_ >= 0 && !Failed(); }
 
   // A sink that formats straight into the output buffer; Finish hands the
   // bytes back to the file.
   struct Sink : format_detail::Sink {
     explicit Sink(XmlFile& file) : file(file) {
-      pos = file.buffer_.get() + file.used_;
-      end = file.buffer_.get() + file.capacity_;
+      pos = file.filling_ + file.used_;
+      end = file.filling_ + file.capacity_;
       refill = &Refill;
     }
     Sink(const Sink&) = delete;
     Sink& operator=(const Sink&) = delete;
-    void Finish() { file.used_ = static_cast<size_t>(pos - file.buffer_.get()); }
+    void Finish() { file.used_ = static_cast<size_t>(pos - file.filling_); }
     static void Refill(format_detail::Sink& sink);
     XmlFile& file;
   };
@@ -60,14 +68,32 @@ class XmlFile {
   std::string LineBuffer;
 
  private:
-  void Flush();
+  // Hands the filled part of the buffer on: to the writer thread (started
+  // on the first call) and goes on in the other buffer.
+  void HandOn();
+  // Waits until the writer has written everything handed to it.
+  void WaitForWriter();
+  void StopWriter();
+  void WriterLoop();
+  // Writes length bytes of text with CR LF line ends (on the calling thread).
+  void WriteOut(const char* text, size_t length);
 
   int fd_ = -1;
-  bool failed_ = false;
-  std::unique_ptr<char[]> buffer_;    // the text as written, capacity_ bytes
-  std::unique_ptr<char[]> expanded_;  // the same with CR LF line ends
+  std::atomic<bool> failed_{false};
+  std::unique_ptr<char[]> buffers_[2];  // the text as written, capacity_ bytes each
+  std::unique_ptr<char[]> expanded_;    // a buffer with CR LF line ends
+  char* filling_ = nullptr;             // the buffer being filled
   size_t capacity_ = 0;
   size_t used_ = 0;
+
+  // Shared with the writer thread, under mutex_: the buffer handed to it
+  // (null when it has none) and whether it is to end.
+  std::thread writer_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  const char* handed_ = nullptr;
+  size_t handedLength_ = 0;
+  bool stop_ = false;
 };
 
 // Writes a fixed text unchanged.

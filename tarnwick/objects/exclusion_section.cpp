@@ -34,10 +34,10 @@ constexpr unsigned kFirstKindBit = 4;
 
 void WriteExclusionRectangle(XmlFile& out, const ByteView& record) {
   WriteText(out, "<ExclusionRectangle\n");
-  WriteFormatted(out, "  latitudeMinimum=\"%s\"\n", FormatLatitude(record.u32(kSouthLat)).c_str());
-  WriteFormatted(out, "  latitudeMaximum=\"%s\"\n", FormatLatitude(record.u32(kNorthLat)).c_str());
-  WriteFormatted(out, "  longitudeMinimum=\"%s\"\n", FormatLongitude(record.u32(kWestLon)).c_str());
-  WriteFormatted(out, "  longitudeMaximum=\"%s\"\n", FormatLongitude(record.u32(kEastLon)).c_str());
+  WriteFormatted(out, "  latitudeMinimum=\"%s\"\n", LatitudeText(record.u32(kSouthLat)).view());
+  WriteFormatted(out, "  latitudeMaximum=\"%s\"\n", LatitudeText(record.u32(kNorthLat)).view());
+  WriteFormatted(out, "  longitudeMinimum=\"%s\"\n", LongitudeText(record.u32(kWestLon)).view());
+  WriteFormatted(out, "  longitudeMaximum=\"%s\"\n", LongitudeText(record.u32(kEastLon)).view());
   uint16_t flags = record.u16(kFlags);
   if (flags == kExcludeAll) {
     WriteText(out, "  excludeAllObjects=\"TRUE\"/>\n\n");

@@ -139,7 +139,7 @@ bool ModelDataSection::ExtractModel(const ByteView& data, const ByteView& entry)
   }
 
   XmlFile& out = run.XmlOut;
-  WriteFormatted(out, "\n<!-- GUID %s -->\n", FormatGuid(*model, guidAt).c_str());
+  WriteFormatted(out, "\n<!-- GUID %s -->\n", GuidText(*model, guidAt).view());
   WriteFormatted(out, "<!-- %s -->\n\n", CommentSafe(modelName).c_str());
   WriteText(out, "<ModelData\n");
   WriteFormatted(out, "  sourceFile=\"%s\"\n", EscapeAttribute(fileName).c_str());

@@ -158,7 +158,7 @@ bool WriteExtrusionBridge(RunState& run, const ByteView& record) {
   XmlFile& out = run.XmlOut;
   if (run.Fs9Mode) WriteText(out, "<!--\n");
   WriteText(out, "<ExtrusionBridge\n");
-  WriteFormatted(out, "   instanceId=\"%s\"\n", FormatGuid(record, SceneryObjectHeader::kInstanceId).c_str());
+  WriteFormatted(out, "   instanceId=\"%s\"\n", GuidText(record, SceneryObjectHeader::kInstanceId).view());
   WriteFormatted(out, "   probability=\"%.2f\"\n", record.f32(kBridgeProbability));
   WriteText(out, record.u8(kSuppressPlatform) == 2 ? "   suppressPlatform=\"TRUE\"\n"
                                                    : "   suppressPlatform=\"FALSE\"\n");
@@ -166,23 +166,23 @@ bool WriteExtrusionBridge(RunState& run, const ByteView& record) {
   WriteFormatted(out, "   imageComplexity=\"%.*s\"\n", static_cast<int>(complexity.size()), complexity.data());
   float roadWidth = record.f32(kRoadWidth);
   if (roadWidth > 0.0f) WriteFormatted(out, "   roadWidth=\"%.1f\"\n", roadWidth);
-  WriteFormatted(out, "   extrusionProfile=\"%s\"\n", FormatGuid(record, kExtrusionProfile).c_str());
-  WriteFormatted(out, "   materialSet=\"%s\">\n", FormatGuid(record, kMaterialSet).c_str());
+  WriteFormatted(out, "   extrusionProfile=\"%s\"\n", GuidText(record, kExtrusionProfile).view());
+  WriteFormatted(out, "   materialSet=\"%s\">\n", GuidText(record, kMaterialSet).view());
 
   WriteText(out, "   <AltitudeSampleLocationList>\n");
   WriteFormatted(out, "      <AltitudeSampleLocation  lat=\"%s\" lon=\"%s\"/>\n",
-                 FormatLatitude(record.u32(kFirstSampleLatitude)).c_str(),
-                 FormatLongitude(record.u32(kFirstSampleLongitude)).c_str());
+                 LatitudeText(record.u32(kFirstSampleLatitude)).view(),
+                 LongitudeText(record.u32(kFirstSampleLongitude)).view());
   WriteFormatted(out, "      <AltitudeSampleLocation  lat=\"%s\" lon=\"%s\"/>\n",
-                 FormatLatitude(record.u32(kSecondSampleLatitude)).c_str(),
-                 FormatLongitude(record.u32(kSecondSampleLongitude)).c_str());
+                 LatitudeText(record.u32(kSecondSampleLatitude)).view(),
+                 LongitudeText(record.u32(kSecondSampleLongitude)).view());
   WriteText(out, "   </AltitudeSampleLocationList>\n");
 
   WriteText(out, "   <PolylinePointList>\n");
   for (uint16_t i = 0; i < points; ++i) {
     size_t at = pointsAt + size_t{i} * kPointSize;
     WriteFormatted(out, "      <PolylinePoint latitude=\"%s\" longitude=\"%s\" altitude=\"%.2f\"/>\n",
-                   FormatLatitude(record.u32(at + 4)).c_str(), FormatLongitude(record.u32(at)).c_str(),
+                   LatitudeText(record.u32(at + 4)).view(), LongitudeText(record.u32(at)).view(),
                    record.i32(at + 8) * kMillimetresToMetres);
   }
   WriteText(out, "   </PolylinePointList>\n");
@@ -191,7 +191,7 @@ bool WriteExtrusionBridge(RunState& run, const ByteView& record) {
     WriteText(out, "   <PolylineObjectPlacementList>\n");
     for (uint8_t i = 0; i < placements; ++i)
       WriteFormatted(out, "      <PolylineObjectPlacement id=\"%s\"/>\n",
-                     FormatGuid(record, kPlacements + size_t{i} * kGuidSize).c_str());
+                     GuidText(record, kPlacements + size_t{i} * kGuidSize).view());
     WriteText(out, "   </PolylineObjectPlacementList>\n");
   }
   WriteText(out, "</ExtrusionBridge>\n\n");

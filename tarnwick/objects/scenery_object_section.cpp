@@ -66,33 +66,33 @@ std::string_view AltitudeText(int32_t millimetres, char (&buffer)[24]) {
   return std::string_view(buffer, static_cast<size_t>(p - buffer));
 }
 
-void WriteSceneryObjectAttributes(RunState& run, const SceneryObjectHeader& header, const char* positionIndent,
-                                  const char* angleIndent) {
+void WriteSceneryObjectAttributes(RunState& run, const SceneryObjectHeader& header, std::string_view positionIndent,
+                                  std::string_view angleIndent) {
   // The whole start tag is written in one call.
   char altitude[24];
   std::string_view alt = AltitudeText(header.Altitude, altitude);
   std::string_view complexity = ImageComplexityName(header.ImageComplexity);
-  const char* at = positionIndent;
-  const char* an = angleIndent;
+  std::string_view at = positionIndent;
+  std::string_view an = angleIndent;
   WriteFormatted(run.XmlOut,
                  "%slat=\"%s\"\n"
                  "%slon=\"%s\"\n"
-                 "%salt=\"%.*sM\"\n"
+                 "%salt=\"%sM\"\n"
                  "%saltitudeIsAgl=\"%s\"\n"
                  "%spitch=\"%.2f\"\n"
                  "%sbank=\"%.2f\"\n"
                  "%sheading=\"%.2f\"\n"
-                 "%simageComplexity=\"%.*s\">\n",
-                 at, FormatLatitude(header.Latitude).c_str(), at, FormatLongitude(header.Longitude).c_str(), at,
-                 static_cast<int>(alt.size()), alt.data(), at,
-                 (header.Flags & kFlagAltitudeIsAgl) ? "TRUE" : "FALSE", an, header.Pitch * kHeading16ToDegrees, an,
+                 "%simageComplexity=\"%s\">\n",
+                 at, LatitudeText(header.Latitude).view(), at, LongitudeText(header.Longitude).view(), at,
+                 alt, at,
+                 (header.Flags & kFlagAltitudeIsAgl) ? std::string_view("TRUE") : std::string_view("FALSE"), an, header.Pitch * kHeading16ToDegrees, an,
                  header.Bank * kHeading16ToDegrees, an, header.Heading * kHeading16ToDegrees, an,
-                 static_cast<int>(complexity.size()), complexity.empty() ? "" : complexity.data());
+                 complexity);
 }
 
-void WriteObjectFlags(RunState& run, uint8_t flags, const char* indent) {
-  static const char* const kChildren[] = {"<NoAutogenSuppression/>\n", "<NoCrash/>\n", "<NoFog/>\n",
-                                          "<NoShadow/>\n",            "<NoZWrite/>\n", "<NoZTest/>\n"};
+void WriteObjectFlags(RunState& run, uint8_t flags, std::string_view indent) {
+  static constexpr std::string_view kChildren[] = {"<NoAutogenSuppression/>\n", "<NoCrash/>\n", "<NoFog/>\n",
+                                                   "<NoShadow/>\n",            "<NoZWrite/>\n", "<NoZTest/>\n"};
   for (unsigned bit = 1; bit <= 6; ++bit) {
     if (!(flags & (1u << bit))) continue;
     WriteText(run.XmlOut, indent);
@@ -284,7 +284,7 @@ bool WriteLibraryObject(RunState& run, const ByteView& record) {
   }
   XmlFile& out = run.XmlOut;
   WriteText(out, "  <LibraryObject\n");
-  WriteFormatted(out, "    name=\"%s\"\n", FormatGuid(record, kLibraryName).c_str());
+  WriteFormatted(out, "    name=\"%s\"\n", GuidText(record, kLibraryName).view());
   WriteFormatted(out, "    scale=\"%.2f\"/>\n", record.f32(kLibraryScale));
   return true;
 }
@@ -308,7 +308,7 @@ bool WriteAttachedObject(RunState& run, const ByteView& attached) {
   WriteText(out, "  <AttachedObject\n");
   WriteFormatted(out, "    attachpointName=\"%s\"\n", EscapeAttribute(name).c_str());
   if (attached.u32(kAttachedInstanceId) != 0)
-    WriteFormatted(out, "    instanceId=\"%s\"\n", FormatGuid(attached, kAttachedInstanceId).c_str());
+    WriteFormatted(out, "    instanceId=\"%s\"\n", GuidText(attached, kAttachedInstanceId).view());
   WriteFormatted(out, "    pitch=\"%.2f\"\n    bank=\"%.2f\"\n    heading=\"%.2f\">\n",
                  attached.u16(kAttachedPitch) * kHeading16ToDegrees, attached.u16(kAttachedBank) * kHeading16ToDegrees,
                  attached.u16(kAttachedHeading) * kHeading16ToDegrees);

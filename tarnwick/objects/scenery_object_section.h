@@ -77,12 +77,12 @@ std::string_view ImageComplexityName(uint16_t index);
 // imageComplexity; the imageComplexity line closes the start tag with ">".
 // lat, lon, alt and altitudeIsAgl get positionIndent, pitch, bank, heading
 // and imageComplexity get angleIndent.
-void WriteSceneryObjectAttributes(RunState& run, const SceneryObjectHeader& header, const char* positionIndent,
-                                  const char* angleIndent);
+void WriteSceneryObjectAttributes(RunState& run, const SceneryObjectHeader& header, std::string_view positionIndent,
+                                  std::string_view angleIndent);
 
 // Writes one child line per flag bit 1 to 6 that is set, in bit order
 // (<NoAutogenSuppression/> ... <NoZTest/>), each after `indent`.
-void WriteObjectFlags(RunState& run, uint8_t flags, const char* indent);
+void WriteObjectFlags(RunState& run, uint8_t flags, std::string_view indent);
 
 // The beacon line of a beacon code 501..506; the empty text for other codes.
 std::string_view BeaconLine(uint32_t code);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -285,10 +286,37 @@ TEST(ConvertSwitchValue, ReadsTheStartOfTheTextByKind) {
   corvane::SwitchSpec doubleRow{'x', 'F', &d, ""};
   EXPECT_EQ(corvane::ConvertSwitchValue(doubleRow, "-0.25"), corvane::kStored);
   EXPECT_EQ(d, -0.25);
-  const char* text = nullptr;
+  std::optional<std::string> text;
   corvane::SwitchSpec textRow{'x', 's', &text, ""};
   EXPECT_EQ(corvane::ConvertSwitchValue(textRow, "N47"), corvane::kStored);
-  EXPECT_STREQ(text, "N47");
+  EXPECT_EQ(text, "N47");
+}
+
+// The run state outlives the argument list of a run (a test or the fuzz
+// target hands it a temporary list): the centre texts are the run's own.
+TEST(ParseCommandLine, CentreTextsOutliveTheArguments) {
+  corvane::RunState run;
+  auto table = corvane::SwitchTable(run.Settings);
+  {
+    std::vector<std::string> args = {"corvane", "-r", "25", "-nN47:30:00.000000000000000000", "-e",
+                                     "E8:33:00.000000000000000000", "a.bgl"};
+    ASSERT_EQ(corvane::ParseCommandLine(
+                  args, table.size(), table.data(),
+                  [&run](const std::string& text, int number) { return corvane::StorePositional(run, text, number); },
+                  [](const std::string&) {}),
+              corvane::kParseDone);
+    // The texts are overwritten before the list goes, so a kept pointer
+    // would see other bytes even where freed memory is not checked.
+    for (std::string& a : args) a.assign(a.size(), 'x');
+  }
+  ASSERT_TRUE(run.Settings.centreLatitudeText.has_value());
+  ASSERT_TRUE(run.Settings.centreLongitudeText.has_value());
+  EXPECT_EQ(*run.Settings.centreLatitudeText, "N47:30:00.000000000000000000");
+  EXPECT_EQ(*run.Settings.centreLongitudeText, "E8:33:00.000000000000000000");
+  corvane::SetUpPartialDecoding(run.Settings);
+  EXPECT_TRUE(run.Settings.partialDecoding);
+  EXPECT_NEAR(run.Settings.centreLatitude, 47.5, 1e-12);
+  EXPECT_NEAR(run.Settings.centreLongitude, 8.55, 1e-12);
 }
 
 TEST(ParseAngle, ReadsSignDegreesMinutesSeconds) {

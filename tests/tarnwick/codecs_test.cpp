@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <random>
 #include <vector>
 
 namespace tarnwick {
@@ -111,6 +113,20 @@ TEST(Codecs, Guid) {
   ByteView view(b, sizeof b);
   EXPECT_EQ(FormatGuid(view), "{12345678-9ABC-DEF0-0123-456789ABCDEF}");
   EXPECT_EQ(FormatGuid(view, 2), "");  // only 15 bytes left
+  EXPECT_EQ(GuidText(view, 2).view(), "");
+  // Put together digit by digit: the same text as the printf template, for
+  // any bytes.
+  std::mt19937 random(11);
+  for (int i = 0; i < 2000; ++i) {
+    uint8_t g[16];
+    for (auto& byte : g) byte = static_cast<uint8_t>(random());
+    ByteView bytes(g, sizeof g);
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}",
+                  static_cast<unsigned>(bytes.u32(0)), static_cast<unsigned>(bytes.u16(4)),
+                  static_cast<unsigned>(bytes.u16(6)), g[8], g[9], g[10], g[11], g[12], g[13], g[14], g[15]);
+    ASSERT_EQ(GuidText(bytes).view(), expected);
+  }
 }
 
 TEST(Codecs, QmidComments) {

@@ -208,6 +208,50 @@ TEST(Format, TextsAndCharacters) {
   EXPECT_SAME("<%6000s|%-6000s|%.4500s>", longText.c_str(), "short", longText.c_str());
 }
 
+TEST(Format, ViewsAreWrittenByTheirLength) {
+  // A std::string_view for %s: its bytes, however many, as the library
+  // writes the same text as a C string. The views here end inside a longer
+  // text, so a writer that read up to a zero byte shows.
+  const std::string whole = "keyword and more";
+  struct Case {
+    std::string_view view;
+    const char* text;
+  };
+  const Case cases[] = {{std::string_view(whole).substr(0, 7), "keyword"},
+                        {std::string_view(whole).substr(8, 3), "and"},
+                        {std::string_view(whole).substr(3, 0), ""},
+                        {std::string_view(), ""}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(Ours("<%s> <%5s> <%-5s> <%.2s> <%10.3s> <%-10.3s> <%.0s> <%.20s>", c.view, c.view, c.view, c.view,
+                   c.view, c.view, c.view, c.view),
+              Library("<%s> <%5s> <%-5s> <%.2s> <%10.3s> <%-10.3s> <%.0s> <%.20s>", c.text, c.text, c.text, c.text,
+                      c.text, c.text, c.text, c.text))
+        << c.text;
+    for (int n : {-9, -1, 0, 2, 9})
+      EXPECT_EQ(Ours("<%*s|%.*s>", n, c.view, n, c.view), Library("<%*s|%.*s>", n, c.text, n, c.text)) << n;
+  }
+  std::string longText(5000, 'v');
+  longText[4321] = '\n';
+  std::string_view longView(longText);
+  EXPECT_EQ(Ours("<%s|%6000s|%.4500s>", longView, longView, longView),
+            Library("<%s|%6000s|%.4500s>", longText.c_str(), longText.c_str(), longText.c_str()));
+}
+
+TEST(Format, ShortTextsAreFormattedInPlace) {
+  ShortText text("%c%03d %02.5f|%s", 'W', 7, 3.25, "end");
+  EXPECT_EQ(text.view(), "W007 3.25000|end");
+  ShortText copy = text;
+  EXPECT_EQ(copy.str(), "W007 3.25000|end");
+  ShortText assigned("x");
+  assigned = copy;
+  EXPECT_EQ(assigned.view(), "W007 3.25000|end");
+  // A text past the room keeps its first bytes.
+  std::string longText(3 * ShortText::kRoom, 'y');
+  for (size_t at = 0; at < longText.size(); at += 97) longText[at] = 'z';
+  ShortText cut("<%s>", longText.c_str());
+  EXPECT_EQ(cut.view(), ("<" + longText).substr(0, ShortText::kRoom));
+}
+
 TEST(Format, AMissingTextIsWrittenAsTheLibraryWritesIt) {
   const char* missing = nullptr;
   EXPECT_EQ(Ours("<%s>", missing), "<(null)>");
@@ -303,6 +347,26 @@ TEST(XmlFileLineEnds, EveryLineFeedBecomesCrLfWhereverItFalls) {
     all += "\nx\n";
   });
   EXPECT_TRUE(written == WithCrlf(all)) << "sizes " << written.size() << " and " << WithCrlf(all).size();
+}
+
+TEST(XmlFileLineEnds, FilesWrittenOneAfterTheOther) {
+  // One XmlFile opened again for a second file: each file gets its own
+  // text whole, whether its buffers went through the writer thread (the
+  // large one) or were written on closing (the small ones).
+  fixture::TempDir dir;
+  XmlFile file;
+  for (int round = 0; round < 3; ++round) {
+    std::string path = dir.file("out" + std::to_string(round) + ".xml");
+    ASSERT_TRUE(file.Open(path));
+    std::string expected;
+    int lines = round == 1 ? 200000 : 3;
+    for (int i = 0; i < lines; ++i) {
+      WriteFormatted(file, "<r%d n=\"%d\"/>\n", round, i);
+      expected += "<r" + std::to_string(round) + " n=\"" + std::to_string(i) + "\"/>\r\n";
+    }
+    ASSERT_TRUE(file.Close());
+    EXPECT_TRUE(fixture::ReadFile(path) == expected) << round;
+  }
 }
 
 TEST(XmlFileLineEnds, NothingIsWrittenAfterTheFileIsClosed) {
