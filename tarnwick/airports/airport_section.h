@@ -9,7 +9,7 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -86,7 +86,7 @@ class AirportSection : public SectionHandler {
   // The ident text of the current airport.
   std::string ident;
   // The name-list entry taken for it.
-  std::unique_ptr<NameListEntry> nameEntry;
+  std::optional<NameListEntry> nameEntry;
   // The whole current airport record.
   ByteView airportRecord;
   // Set by the taxiway point writer.

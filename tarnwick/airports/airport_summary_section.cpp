@@ -1,6 +1,5 @@
 #include "tarnwick/airports/airport_summary_section.h"
 
-#include <memory>
 
 #include "tarnwick/codecs/codecs.h"
 #include "tarnwick/driver/messages.h"
@@ -17,10 +16,8 @@ void AirportSummarySection::DisassembleSubsection(uint32_t, uint32_t, uint32_t o
       return false;
     }
     if (record.u32(AirportSummaryRecord::kFuelAvailability) == 0) return true;
-    auto entry = std::make_unique<AirportSummaryEntry>();
-    entry->Ident = DecodeIdent(record.u32(AirportSummaryRecord::kIdent));
-    entry->Record = record;
-    run.AirportSummaryEntries.push_back(std::move(entry));
+    run.AirportSummaryEntries.push_back(
+        AirportSummaryEntry{DecodeIdent(record.u32(AirportSummaryRecord::kIdent)), record});
     return true;
   });
 }

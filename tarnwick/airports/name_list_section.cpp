@@ -1,6 +1,5 @@
 #include "tarnwick/airports/name_list_section.h"
 
-#include <memory>
 #include <string_view>
 
 #include "tarnwick/codecs/codecs.h"
@@ -41,7 +40,8 @@ NameListSection::StringTable LocateTable(RunState& run, const ByteView& record, 
     return table;
   }
   table.offsets = *offsets;
-  table.area = record.tail(size_t{at} + size_t{count} * 4);
+  table.areaAt = size_t{at} + size_t{count} * 4;
+  table.area = record.tail(table.areaAt);
   table.count = count;
   return table;
 }
@@ -51,18 +51,20 @@ NameListSection::StringTable LocateTable(RunState& run, const ByteView& record, 
 // comes near this length.
 constexpr size_t kLongestName = 255;
 
-// String `index` of `table`: the text up to its zero byte. False when the
+// String `index` of `table`: the text up to its zero byte, given as its
+// offset in the name list (NameListEntry::kNoText for none). False when the
 // index is out of range, the string starts outside the name list, has no
 // zero byte before its end or is longer than kLongestName.
-bool LookUp(const NameListSection::StringTable& table, uint32_t index, std::string_view* text) {
-  *text = {};
+bool LookUp(const NameListSection::StringTable& table, uint32_t index, uint32_t* textAt) {
+  *textAt = NameListEntry::kNoText;
   if (index >= table.count) return false;
   uint32_t start = table.offsets.u32(size_t{index} * 4);
   if (start >= table.area.size()) return false;
   std::string_view found = table.area.cstr(start);
   if (found.size() == table.area.size() - start) return false;  // no zero byte
   if (found.size() > kLongestName) return false;
-  *text = found;
+  // The name list lies in one subsection, so offsets in it fit 32 bits.
+  *textAt = static_cast<uint32_t>(table.areaAt + start);
   return true;
 }
 
@@ -89,21 +91,22 @@ void NameListSection::DisassembleSubsection(uint32_t, uint32_t, uint32_t offset,
 
   for (uint32_t i = 0; i < identCount; ++i) {
     ByteView entry = *list.sub(size_t{i} * kIdentEntrySize, kIdentEntrySize);
-    auto named = std::make_unique<NameListEntry>();
-    named->Ident = DecodeIdent(entry.u32(kIdent));
+    NameListEntry named;
+    named.Ident = DecodeIdent(entry.u32(kIdent));
+    named.List = record;
     // A text that cannot be found is left empty; the entry is reported once
     // (a damaged table was reported already when it was located).
     bool damaged = false;
-    auto look = [&](int which, uint32_t index, std::string_view* text) {
-      if (!LookUp(tables_[which], index, text) && !tables_[which].damaged) damaged = true;
+    auto look = [&](int which, uint32_t index, NameListEntry::Text text) {
+      if (!LookUp(tables_[which], index, &named.TextAt[text]) && !tables_[which].damaged) damaged = true;
     };
-    look(kRegions, entry.u8(kRegionIndex), &named->Region);
-    look(kCountries, entry.u8(kCountryIndex), &named->Country);
-    look(kStates, entry.u16(kStateWord) >> 4, &named->State);
-    look(kCities, entry.u16(kCityIndex), &named->City);
-    look(kNames, entry.u16(kNameIndex), &named->Name);
+    look(kRegions, entry.u8(kRegionIndex), NameListEntry::kRegion);
+    look(kCountries, entry.u8(kCountryIndex), NameListEntry::kCountry);
+    look(kStates, entry.u16(kStateWord) >> 4, NameListEntry::kState);
+    look(kCities, entry.u16(kCityIndex), NameListEntry::kCity);
+    look(kNames, entry.u16(kNameIndex), NameListEntry::kName);
     if (damaged) ReportDamage(run, "name list entry", entry.fileOffset());
-    run.NameListEntries.push_back(std::move(named));
+    run.NameListEntries.push_back(named);
   }
 }
 

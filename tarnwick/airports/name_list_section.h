@@ -22,6 +22,7 @@ class NameListSection : public SectionHandler {
   struct StringTable {
     ByteView offsets;   // count * 4 bytes
     ByteView area;      // from the end of the offsets to the end of the name list
+    size_t areaAt = 0;  // offset of `area` in the name list
     uint32_t count = 0;
     bool damaged = false;
   };

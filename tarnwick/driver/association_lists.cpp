@@ -5,51 +5,132 @@ namespace tarnwick {
 namespace {
 
 // A grid cell spans 2^16 codes each way, some 2.4 km of latitude: an
-// airport's taxiway area covers a few cells.
+// airport's taxiway area covers a few cells. A node keeps the low 16 bits.
 constexpr int kCellBits = 16;
+constexpr uint32_t kInCell = 0xFFFF;
 
-uint64_t Cell(uint32_t row, uint32_t column) { return uint64_t{row} << 32 | column; }
+ListKey Cell(uint32_t row, uint32_t column) { return ListKey{row, column}; }
 
 }  // namespace
 
-void TaxiwaySignList::push_back(std::unique_ptr<TaxiwaySignEntry> entry) {
-  uint64_t cell = Cell(entry->Latitude >> kCellBits, entry->Longitude >> kCellBits);
-  entries_.push_back(std::move(entry));
-  cells_[cell].push_back(Placed{added_++, std::prev(entries_.end())});
+std::optional<ListKey> IdentListKey(std::string_view text) {
+  if (text.size() > 7) return std::nullopt;
+  uint8_t bytes[8] = {};
+  for (size_t i = 0; i < text.size(); ++i) bytes[i] = static_cast<uint8_t>(text[i]);
+  bytes[7] = static_cast<uint8_t>(text.size());
+  ListKey key;
+  for (int i = 3; i >= 0; --i) {
+    key.low = key.low << 8 | bytes[i];
+    key.high = key.high << 8 | bytes[i + 4];
+  }
+  return key;
 }
 
-std::vector<TaxiwaySignList::Placed> TaxiwaySignList::Collect(uint32_t minLatitude, uint32_t maxLatitude,
-                                                              uint32_t minLongitude, uint32_t maxLongitude) {
-  std::vector<Placed> found;
-  if (minLatitude > maxLatitude || minLongitude > maxLongitude || cells_.empty()) return found;
-  auto inside = [&](const Placed& p) {
-    const TaxiwaySignEntry& e = **p.it;
-    bool in = e.Latitude >= minLatitude && e.Latitude <= maxLatitude && e.Longitude >= minLongitude &&
-              e.Longitude <= maxLongitude;
-    if (in) found.push_back(p);
-    return in;
+std::string IdentText(ListKey key) {
+  std::string text(key.high >> 24, '\0');
+  for (size_t i = 0; i < text.size(); ++i)
+    text[i] = static_cast<char>((i < 4 ? key.low >> (8 * i) : key.high >> (8 * (i - 4))) & 0xFF);
+  return text;
+}
+
+RecordStore::Ref RecordStore::Keep(const ByteView& record) {
+  if (image_ && record.fileOffset() >= image_->fileOffset()) {
+    size_t at = record.fileOffset() - image_->fileOffset();
+    if (at <= 0xFFFFFFFF && record.size() < kAside) {
+      auto same = image_->sub(at, record.size());
+      if (same && same->data() == record.data())
+        return Ref{static_cast<uint32_t>(at), static_cast<uint32_t>(record.size())};
+    }
+  }
+  if (aside_.size() >= kAside) throw std::length_error("association list too long");
+  aside_.push_back(record);
+  return Ref{static_cast<uint32_t>(aside_.size() - 1), kAside};
+}
+
+ByteView RecordStore::View(Ref ref) const {
+  if (ref.size == kAside) return aside_[ref.at];
+  return image_->sub(ref.at, ref.size).value_or(ByteView());
+}
+
+void RecordStore::Release() { std::vector<ByteView>().swap(aside_); }
+
+NameListEntry EntryPacking<NameListEntry>::Unpack(const Stored& s, const RecordStore& records) {
+  NameListEntry e;
+  e.Ident = IdentText(s.key);
+  e.List = records.View(s.list);
+  e.TextAt = s.textAt;
+  // The handler kept only texts that end inside the list.
+  auto text = [&](NameListEntry::Text which) {
+    uint32_t at = s.textAt[which];
+    return at == NameListEntry::kNoText ? std::string_view() : e.List.cstr(at);
   };
+  e.Name = text(NameListEntry::kName);
+  e.City = text(NameListEntry::kCity);
+  e.State = text(NameListEntry::kState);
+  e.Country = text(NameListEntry::kCountry);
+  e.Region = text(NameListEntry::kRegion);
+  return e;
+}
+
+void TaxiwaySignList::push_back(const TaxiwaySignEntry& entry) {
+  Node node;
+  node.key = Cell(entry.Latitude >> kCellBits, entry.Longitude >> kCellBits);
+  node.latitudeLow = static_cast<uint16_t>(entry.Latitude & kInCell);
+  node.longitudeLow = static_cast<uint16_t>(entry.Longitude & kInCell);
+  node.record = records_.Keep(entry.Record);
+  nodes_.Add(node);
+}
+
+TaxiwaySignEntry TaxiwaySignList::Unpack(uint32_t pos) const {
+  const Node& n = nodes_[pos];
+  return TaxiwaySignEntry{n.latitude(), n.longitude(), records_.View(n.record)};
+}
+
+std::vector<TaxiwaySignEntry> TaxiwaySignList::Entries() const {
+  std::vector<TaxiwaySignEntry> out;
+  for (uint32_t pos = 0; pos < nodes_.end(); ++pos)
+    if (nodes_.live(pos)) out.push_back(Unpack(pos));
+  return out;
+}
+
+TaxiwaySignEntry TaxiwaySignList::front() const {
+  uint32_t pos = 0;
+  while (!nodes_.live(pos)) ++pos;
+  return Unpack(pos);
+}
+
+TaxiwaySignEntry TaxiwaySignList::back() const {
+  uint32_t pos = nodes_.end() - 1;
+  while (!nodes_.live(pos)) --pos;
+  return Unpack(pos);
+}
+
+std::vector<uint32_t> TaxiwaySignList::Collect(uint32_t minLatitude, uint32_t maxLatitude, uint32_t minLongitude,
+                                               uint32_t maxLongitude) {
+  std::vector<uint32_t> found;
+  if (minLatitude > maxLatitude || minLongitude > maxLongitude || nodes_.empty()) return found;
+  auto inside = [&](const Node& n) {
+    const uint32_t latitude = n.latitude(), longitude = n.longitude();
+    return latitude >= minLatitude && latitude <= maxLatitude && longitude >= minLongitude &&
+           longitude <= maxLongitude;
+  };
+  auto keep = [&](uint32_t pos) { found.push_back(pos); };
   const uint32_t firstRow = minLatitude >> kCellBits, lastRow = maxLatitude >> kCellBits;
   const uint32_t firstColumn = minLongitude >> kCellBits, lastColumn = maxLongitude >> kCellBits;
   const uint64_t covered = (uint64_t{lastRow} - firstRow + 1) * (uint64_t{lastColumn} - firstColumn + 1);
-  if (covered <= cells_.size()) {
+  if (covered <= nodes_.keys()) {
     for (uint64_t row = firstRow; row <= lastRow; ++row) {
       for (uint64_t column = firstColumn; column <= lastColumn; ++column) {
-        auto cell = cells_.find(Cell(static_cast<uint32_t>(row), static_cast<uint32_t>(column)));
-        if (cell == cells_.end()) continue;
-        std::erase_if(cell->second, inside);
-        if (cell->second.empty()) cells_.erase(cell);
+        uint32_t slot = nodes_.Find(Cell(static_cast<uint32_t>(row), static_cast<uint32_t>(column)));
+        if (slot != ChainedNodes<Node>::kNone) nodes_.TakeWhere(slot, false, inside, keep);
       }
     }
   } else {
     // A box wider than the occupied cells: walk those instead.
-    for (auto cell = cells_.begin(); cell != cells_.end();) {
-      std::erase_if(cell->second, inside);
-      cell = cell->second.empty() ? cells_.erase(cell) : std::next(cell);
-    }
+    nodes_.ForEachKey([&](uint32_t slot) { nodes_.TakeWhere(slot, false, inside, keep); });
   }
   // Cells are visited in no particular order; the list order is restored.
-  std::sort(found.begin(), found.end(), [](const Placed& a, const Placed& b) { return a.order < b.order; });
+  std::sort(found.begin(), found.end());
   return found;
 }
 

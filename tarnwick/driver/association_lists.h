@@ -1,21 +1,26 @@
-// The entries that carry records from one section handler to another. Each
-// list owns its entries; a consumer takes an entry out of its list when it
-// writes it, so a record lands in at most one airport. Records are kept as
-// views into the input image, which lives for the whole run. Each list is
-// indexed by what its consumer looks for, so that the airports of a large
-// file do not each walk every entry.
+// The entries that carry records from one section handler to another. A
+// consumer takes an entry out of its list when it writes it, so a record
+// lands in at most one airport. Each list is indexed by what its consumer
+// looks for, so that the airports of a large file do not each walk every
+// entry.
+//
+// A large file holds hundreds of thousands of entries, so they are kept
+// small: a list stores each entry as a few 32-bit numbers (its key, the
+// position and size of its record in the input image, a link to the next
+// entry of its key) in one block-allocated sequence, and gives it back as the
+// entry type below when it is taken or read. The input image lives for the
+// whole run, so records and texts are views into it.
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
-#include <iterator>
-#include <list>
-#include <memory>
+#include <deque>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -23,174 +28,447 @@
 
 namespace tarnwick {
 
-struct ListEntry {
-  virtual ~ListEntry() = default;
-};
-
 // One airport of the name list; the five texts point into the input image.
-struct NameListEntry : ListEntry {
+// The name-list handler fills Ident, List and TextAt; the list keeps those
+// and gives the texts back as views when the entry is read.
+struct NameListEntry {
+  static constexpr uint32_t kNoText = 0xFFFFFFFF;
+  enum Text { kName, kCity, kState, kCountry, kRegion };
+
   std::string Ident;
   std::string_view Name, City, State, Country, Region;
+  // The name-list record and, by Text, the offset in it of each zero-ended
+  // text (kNoText: the text is empty).
+  ByteView List;
+  std::array<uint32_t, 5> TextAt{kNoText, kNoText, kNoText, kNoText, kNoText};
 };
 
 // An airport-summary record with fuel; Record is the whole summary record.
-struct AirportSummaryEntry : ListEntry {
+struct AirportSummaryEntry {
   std::string Ident;
   ByteView Record;
 };
 
-// An ILS record collected in the airport pass.
-struct IlsEntry : ListEntry {
+// An ILS record collected in the airport pass. Both idents are decoded
+// idents, at most five characters.
+struct IlsEntry {
   std::string Ident;
   std::string AirportIdent;
   ByteView Record;
 };
 
-// An NDB record that belongs to an airport.
-struct NdbEntry : ListEntry {
+// An NDB record that belongs to an airport. Name is the writer's: a list
+// neither keeps nor fills it.
+struct NdbEntry {
   std::string AirportIdent;
   ByteView Record;
   std::string Name;
 };
 
 // A waypoint record that belongs to an airport.
-struct WaypointEntry : ListEntry {
+struct WaypointEntry {
   std::string AirportIdent;
   ByteView Record;
 };
 
 // A taxiway-sign scenery record, waiting for the airport whose area holds it.
-struct TaxiwaySignEntry : ListEntry {
+struct TaxiwaySignEntry {
   uint32_t Latitude = 0;
   uint32_t Longitude = 0;
   ByteView Record;
 };
 
-// A text key hashed for lookups by std::string_view without a copy.
-struct KeyHash {
-  using is_transparent = void;
-  size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+// The key an entry is found by, in two 32-bit halves so that stored entries
+// need no 8-byte alignment.
+struct ListKey {
+  uint32_t low = 0;
+  uint32_t high = 0;
+  bool operator==(const ListKey&) const = default;
 };
 
-// Entries in the order they were added, with an index from each entry's key
-// to its entries in that order, so that the entries of one key are found
-// without walking all the others. KeyOf gives the key of an entry as it is
-// added; the key fields must not change while the entry is in the list.
-template <typename Entry, typename KeyOf>
+// The key of an ident text: its bytes and its length. Idents are at most five
+// characters; a text longer than seven bytes has no key.
+std::optional<ListKey> IdentListKey(std::string_view text);
+// The text whose key IdentListKey gave.
+std::string IdentText(ListKey key);
+
+// Records kept as their position and size in the input image, eight bytes
+// each. A record that does not lie in the image, or lies past its first
+// 4 GiB, is kept whole in a side list.
+class RecordStore {
+ public:
+  struct Ref {
+    uint32_t at = 0;
+    uint32_t size = 0;
+  };
+
+  explicit RecordStore(const ByteView* image) : image_(image) {}
+  Ref Keep(const ByteView& record);
+  ByteView View(Ref ref) const;
+  void Release();
+
+ private:
+  static constexpr uint32_t kAside = 0xFFFFFFFF;  // as Ref::size: `at` indexes aside_
+  const ByteView* image_;
+  std::vector<ByteView> aside_;
+};
+
+// Nodes in the order they were added, each on a chain with the other nodes of
+// its key in that order. Node has `ListKey key` and `uint32_t next`. A chain
+// is circular: its last node links to its first, and the hash table holds the
+// position of the last node, so that a node is added and the first one found
+// with one look-up. A taken node stays in place, marked, until the list
+// is empty; then all memory is given back.
+template <typename Node>
+class ChainedNodes {
+ public:
+  static constexpr uint32_t kNone = 0xFFFFFFFF;
+
+  size_t size() const { return live_; }
+  bool empty() const { return live_ == 0; }
+  // Number of keys that have nodes.
+  size_t keys() const { return chains_; }
+  const Node& operator[](uint32_t pos) const { return nodes_[pos]; }
+  bool live(uint32_t pos) const { return nodes_[pos].next != kTaken; }
+  // Positions in the order the nodes were added: one past the last.
+  uint32_t end() const { return static_cast<uint32_t>(nodes_.size()); }
+
+  void Add(Node node);
+
+  // The slot of `key`'s chain, or kNone.
+  uint32_t Find(ListKey key) const;
+
+  // Takes the nodes of the chain in `slot` for which take(node) holds, in
+  // chain order, handing each position to found(pos) as it goes; with
+  // `firstOnly` it stops after the first. The nodes stay readable.
+  template <typename Take, typename Found>
+  void TakeWhere(uint32_t slot, bool firstOnly, Take take, Found found);
+
+  // Calls each(slot) for the slot of every key that has nodes.
+  template <typename Each>
+  void ForEachKey(Each each) {
+    for (size_t i = 0; i < slots_.size(); ++i)
+      if (slots_[i] != kFree && slots_[i] != kGone) each(static_cast<uint32_t>(i));
+  }
+
+  // Gives all memory back once no node is left.
+  bool ReleaseIfEmpty();
+
+ private:
+  static constexpr uint32_t kTaken = 0xFFFFFFFF;  // as Node::next
+  static constexpr uint32_t kFree = 0;            // slot never used
+  static constexpr uint32_t kGone = 0xFFFFFFFF;   // slot whose chain was emptied
+  // A slot holds the position of its chain's last node plus one.
+
+  size_t Home(ListKey key) const {
+    uint64_t v = (uint64_t{key.high} << 32 | key.low) * 0x9E3779B97F4A7C15ull;
+    return static_cast<size_t>(v >> (64 - bits_));
+  }
+  void InsertSlot(ListKey key, uint32_t value);
+  void Rehash(size_t capacity);
+
+  std::deque<Node> nodes_;
+  std::vector<uint32_t> slots_;
+  int bits_ = 0;        // slots_.size() is 1 << bits_
+  size_t used_ = 0;     // slots not kFree
+  size_t chains_ = 0;   // slots with nodes
+  size_t live_ = 0;     // nodes not taken
+};
+
+template <typename Node>
+void ChainedNodes<Node>::Add(Node node) {
+  if (nodes_.size() >= kTaken - 1) throw std::length_error("association list too long");
+  const uint32_t pos = static_cast<uint32_t>(nodes_.size());
+  const uint32_t slot = Find(node.key);
+  if (slot != kNone) {
+    Node& last = nodes_[slots_[slot] - 1];
+    node.next = last.next;  // the first node of the chain
+    nodes_.push_back(node);
+    last.next = pos;
+    slots_[slot] = pos + 1;
+  } else {
+    node.next = pos;
+    nodes_.push_back(node);
+    InsertSlot(node.key, pos + 1);
+    ++chains_;
+  }
+  ++live_;
+}
+
+template <typename Node>
+uint32_t ChainedNodes<Node>::Find(ListKey key) const {
+  if (slots_.empty()) return kNone;
+  const size_t mask = slots_.size() - 1;
+  for (size_t i = Home(key);; i = (i + 1) & mask) {
+    uint32_t s = slots_[i];
+    if (s == kFree) return kNone;
+    if (s != kGone && nodes_[s - 1].key == key) return static_cast<uint32_t>(i);
+  }
+}
+
+template <typename Node>
+void ChainedNodes<Node>::InsertSlot(ListKey key, uint32_t value) {
+  // At most three quarters of the slots in use, so that probes stay short
+  // and always meet a free slot.
+  if ((used_ + 1) * 4 > slots_.size() * 3) {
+    size_t capacity = 16;
+    while (capacity < (chains_ + 1) * 2) capacity *= 2;
+    Rehash(capacity);
+  }
+  const size_t mask = slots_.size() - 1;
+  size_t i = Home(key);
+  while (slots_[i] != kFree && slots_[i] != kGone) i = (i + 1) & mask;
+  if (slots_[i] == kFree) ++used_;
+  slots_[i] = value;
+}
+
+template <typename Node>
+void ChainedNodes<Node>::Rehash(size_t capacity) {
+  std::vector<uint32_t> old(capacity, kFree);
+  old.swap(slots_);
+  bits_ = 0;
+  while ((size_t{1} << bits_) < capacity) ++bits_;
+  used_ = 0;
+  const size_t mask = capacity - 1;
+  for (uint32_t s : old) {
+    if (s == kFree || s == kGone) continue;
+    size_t i = Home(nodes_[s - 1].key);
+    while (slots_[i] != kFree) i = (i + 1) & mask;
+    slots_[i] = s;
+    ++used_;
+  }
+}
+
+template <typename Node>
+template <typename Take, typename Found>
+void ChainedNodes<Node>::TakeWhere(uint32_t slot, bool firstOnly, Take take, Found found) {
+  uint32_t last = slots_[slot] - 1;
+  uint32_t prev = last;
+  uint32_t cur = nodes_[last].next;
+  for (;;) {
+    const uint32_t next = nodes_[cur].next;
+    const bool atLast = cur == last;
+    if (take(std::as_const(nodes_[cur]))) {
+      if (prev == cur) {  // the chain's only node
+        slots_[slot] = kGone;
+        --chains_;
+      } else {
+        nodes_[prev].next = next;
+        if (atLast) slots_[slot] = prev + 1;
+      }
+      nodes_[cur].next = kTaken;
+      --live_;
+      found(cur);
+      if (firstOnly || prev == cur) return;
+    } else {
+      prev = cur;
+    }
+    if (atLast) return;
+    cur = next;
+  }
+}
+
+template <typename Node>
+bool ChainedNodes<Node>::ReleaseIfEmpty() {
+  if (live_ != 0 || nodes_.empty()) return false;
+  std::deque<Node>().swap(nodes_);
+  std::vector<uint32_t>().swap(slots_);
+  bits_ = 0;
+  used_ = chains_ = 0;
+  return true;
+}
+
+// How an entry type is kept in a keyed list: Stored, what is kept of an
+// entry; Key, the ident it is found by; Pack and Unpack.
+template <typename Entry>
+struct EntryPacking;
+
+// The stored form of an entry that is its key and one record.
+struct KeyedRecordNode {
+  ListKey key;
+  uint32_t next = 0;
+  RecordStore::Ref record;
+};
+
+template <>
+struct EntryPacking<NdbEntry> {
+  using Stored = KeyedRecordNode;
+  static const std::string& Key(const NdbEntry& e) { return e.AirportIdent; }
+  static void Pack(const NdbEntry& e, RecordStore& records, Stored& s) { s.record = records.Keep(e.Record); }
+  static NdbEntry Unpack(const Stored& s, const RecordStore& records) {
+    return NdbEntry{IdentText(s.key), records.View(s.record), {}};
+  }
+};
+
+template <>
+struct EntryPacking<WaypointEntry> {
+  using Stored = KeyedRecordNode;
+  static const std::string& Key(const WaypointEntry& e) { return e.AirportIdent; }
+  static void Pack(const WaypointEntry& e, RecordStore& records, Stored& s) { s.record = records.Keep(e.Record); }
+  static WaypointEntry Unpack(const Stored& s, const RecordStore& records) {
+    return WaypointEntry{IdentText(s.key), records.View(s.record)};
+  }
+};
+
+template <>
+struct EntryPacking<AirportSummaryEntry> {
+  using Stored = KeyedRecordNode;
+  static const std::string& Key(const AirportSummaryEntry& e) { return e.Ident; }
+  static void Pack(const AirportSummaryEntry& e, RecordStore& records, Stored& s) {
+    s.record = records.Keep(e.Record);
+  }
+  static AirportSummaryEntry Unpack(const Stored& s, const RecordStore& records) {
+    return AirportSummaryEntry{IdentText(s.key), records.View(s.record)};
+  }
+};
+
+template <>
+struct EntryPacking<IlsEntry> {
+  struct Stored {
+    ListKey key;  // the airport
+    uint32_t next = 0;
+    ListKey ident;
+    RecordStore::Ref record;
+  };
+  static const std::string& Key(const IlsEntry& e) { return e.AirportIdent; }
+  static void Pack(const IlsEntry& e, RecordStore& records, Stored& s) {
+    s.ident = IdentListKey(e.Ident).value_or(ListKey{});
+    s.record = records.Keep(e.Record);
+  }
+  static IlsEntry Unpack(const Stored& s, const RecordStore& records) {
+    return IlsEntry{IdentText(s.ident), IdentText(s.key), records.View(s.record)};
+  }
+};
+
+template <>
+struct EntryPacking<NameListEntry> {
+  struct Stored {
+    ListKey key;
+    uint32_t next = 0;
+    RecordStore::Ref list;
+    std::array<uint32_t, 5> textAt;
+  };
+  static const std::string& Key(const NameListEntry& e) { return e.Ident; }
+  static void Pack(const NameListEntry& e, RecordStore& records, Stored& s) {
+    s.list = records.Keep(e.List);
+    s.textAt = e.TextAt;
+  }
+  static NameListEntry Unpack(const Stored& s, const RecordStore& records);
+};
+
+// Entries in the order they were added, indexed by their ident (see
+// EntryPacking<Entry>::Key), so that the entries of one ident are found
+// without walking all the others. An entry whose ident has no key (longer
+// than seven bytes) is not kept.
+template <typename Entry>
 class KeyedEntryList {
-  using Storage = std::list<std::unique_ptr<Entry>>;
+  using Packing = EntryPacking<Entry>;
+  using Stored = typename Packing::Stored;
 
  public:
-  using iterator = typename Storage::iterator;
-  using const_iterator = typename Storage::const_iterator;
+  // Records are kept by their position in `image` (the run's input image).
+  explicit KeyedEntryList(const ByteView* image = nullptr) : records_(image) {}
 
-  void push_back(std::unique_ptr<Entry> entry) {
-    std::string key = KeyOf{}(*entry);
-    entries_.push_back(std::move(entry));
-    index_[std::move(key)].items.push_back(std::prev(entries_.end()));
+  void push_back(const Entry& entry) {
+    std::optional<ListKey> key = IdentListKey(Packing::Key(entry));
+    if (!key) return;
+    Stored s{};
+    s.key = *key;
+    Packing::Pack(entry, records_, s);
+    nodes_.Add(s);
   }
 
-  bool empty() const { return entries_.empty(); }
-  size_t size() const { return entries_.size(); }
-  iterator begin() { return entries_.begin(); }
-  iterator end() { return entries_.end(); }
-  const_iterator begin() const { return entries_.begin(); }
-  const_iterator end() const { return entries_.end(); }
-  const std::unique_ptr<Entry>& front() const { return entries_.front(); }
-  const std::unique_ptr<Entry>& back() const { return entries_.back(); }
+  bool empty() const { return nodes_.empty(); }
+  size_t size() const { return nodes_.size(); }
 
-  // Removes the entry at `it`; returns the one after it.
-  iterator erase(iterator it) {
-    auto bucket = index_.find(KeyOf{}(**it));
-    std::vector<iterator>& items = bucket->second.items;
-    items.erase(std::find(items.begin() + static_cast<std::ptrdiff_t>(bucket->second.head), items.end(), it));
-    if (bucket->second.head == items.size()) index_.erase(bucket);
-    return entries_.erase(it);
+  // The entries left, in list order.
+  std::vector<Entry> Entries() const {
+    std::vector<Entry> out;
+    for (uint32_t pos = 0; pos < nodes_.end(); ++pos)
+      if (nodes_.live(pos)) out.push_back(Packing::Unpack(nodes_[pos], records_));
+    return out;
+  }
+  // The first and the last entry left; the list must not be empty.
+  Entry front() const {
+    uint32_t pos = 0;
+    while (!nodes_.live(pos)) ++pos;
+    return Packing::Unpack(nodes_[pos], records_);
+  }
+  Entry back() const {
+    uint32_t pos = nodes_.end() - 1;
+    while (!nodes_.live(pos)) --pos;
+    return Packing::Unpack(nodes_[pos], records_);
   }
 
-  // Removes and returns the first entry of `key` in list order, or null.
-  std::unique_ptr<Entry> TakeFirst(std::string_view key) {
+  // Removes and returns the first entry of `key` in list order, or nothing.
+  std::optional<Entry> TakeFirst(std::string_view key) {
     return TakeFirst(key, [](const Entry&) { return true; });
   }
 
   // Removes and returns the first entry of `key` in list order for which
-  // match(entry) holds, or null.
+  // match(entry) holds, or nothing.
   template <typename Match>
-  std::unique_ptr<Entry> TakeFirst(std::string_view key, Match match) {
-    auto bucket = index_.find(key);
-    if (bucket == index_.end()) return nullptr;
-    std::vector<iterator>& items = bucket->second.items;
-    size_t& head = bucket->second.head;
-    for (size_t i = head; i < items.size(); ++i) {
-      iterator it = items[i];
-      if (!match(std::as_const(**it))) continue;
-      if (i == head)
-        ++head;
-      else
-        items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
-      if (head == items.size()) index_.erase(bucket);
-      std::unique_ptr<Entry> found = std::move(*it);
-      entries_.erase(it);
-      return found;
-    }
-    return nullptr;
+  std::optional<Entry> TakeFirst(std::string_view key, Match match) {
+    uint32_t slot = SlotOf(key);
+    if (slot == Nodes::kNone) return std::nullopt;
+    std::optional<Entry> found;
+    nodes_.TakeWhere(
+        slot, true,
+        [&](const Stored& s) {
+          found = Packing::Unpack(s, records_);
+          if (match(std::as_const(*found))) return true;
+          found.reset();
+          return false;
+        },
+        [](uint32_t) {});
+    Release();
+    return found;
   }
 
   // Hands every entry of `key` to visit(Entry&), in list order, and removes
   // them from the list.
   template <typename Visit>
   void TakeAll(std::string_view key, Visit visit) {
-    auto bucket = index_.find(key);
-    if (bucket == index_.end()) return;
-    Bucket taken = std::move(bucket->second);
-    index_.erase(bucket);
-    for (size_t i = taken.head; i < taken.items.size(); ++i) {
-      visit(**taken.items[i]);
-      entries_.erase(taken.items[i]);
-    }
+    uint32_t slot = SlotOf(key);
+    if (slot == Nodes::kNone) return;
+    nodes_.TakeWhere(slot, false, [](const Stored&) { return true; }, [&](uint32_t pos) {
+      Entry e = Packing::Unpack(nodes_[pos], records_);
+      visit(e);
+    });
+    Release();
   }
 
  private:
-  // The entries of one key in list order; those before `head` are gone.
-  struct Bucket {
-    std::vector<iterator> items;
-    size_t head = 0;
-  };
-  Storage entries_;
-  std::unordered_map<std::string, Bucket, KeyHash, std::equal_to<>> index_;
+  using Nodes = ChainedNodes<Stored>;
+
+  uint32_t SlotOf(std::string_view key) const {
+    std::optional<ListKey> k = IdentListKey(key);
+    return k ? nodes_.Find(*k) : Nodes::kNone;
+  }
+  void Release() {
+    if (nodes_.ReleaseIfEmpty()) records_.Release();
+  }
+
+  Nodes nodes_;
+  RecordStore records_;
 };
 
-struct IdentKey {
-  template <typename Entry>
-  std::string operator()(const Entry& e) const {
-    return e.Ident;
-  }
-};
-struct AirportIdentKey {
-  template <typename Entry>
-  std::string operator()(const Entry& e) const {
-    return e.AirportIdent;
-  }
-};
-
-// Taxiway-sign entries in the order they were added, with a grid of their
-// positions, so that the signs inside one airport's taxiway area are found
-// without walking the signs of every other airport.
+// Taxiway-sign entries in the order they were added, chained by grid cell of
+// their position, so that the signs inside one airport's taxiway area are
+// found without walking the signs of every other airport.
 class TaxiwaySignList {
-  using Storage = std::list<std::unique_ptr<TaxiwaySignEntry>>;
-
  public:
-  using iterator = Storage::iterator;
-  using const_iterator = Storage::const_iterator;
+  explicit TaxiwaySignList(const ByteView* image = nullptr) : records_(image) {}
 
-  void push_back(std::unique_ptr<TaxiwaySignEntry> entry);
+  void push_back(const TaxiwaySignEntry& entry);
 
-  bool empty() const { return entries_.empty(); }
-  size_t size() const { return entries_.size(); }
-  const_iterator begin() const { return entries_.begin(); }
-  const_iterator end() const { return entries_.end(); }
-  const std::unique_ptr<TaxiwaySignEntry>& front() const { return entries_.front(); }
-  const std::unique_ptr<TaxiwaySignEntry>& back() const { return entries_.back(); }
+  bool empty() const { return nodes_.empty(); }
+  size_t size() const { return nodes_.size(); }
+  // The entries left, in list order; front and back need a list that is
+  // not empty.
+  std::vector<TaxiwaySignEntry> Entries() const;
+  TaxiwaySignEntry front() const;
+  TaxiwaySignEntry back() const;
 
   // Hands every entry whose latitude and longitude codes lie within the
   // bounds (bounds included, compared unsigned) to visit, in list order, and
@@ -199,25 +477,34 @@ class TaxiwaySignList {
   template <typename Visit>
   void TakeInside(uint32_t minLatitude, uint32_t maxLatitude, uint32_t minLongitude, uint32_t maxLongitude,
                   Visit visit) {
-    for (const Placed& p : Collect(minLatitude, maxLatitude, minLongitude, maxLongitude)) {
-      visit(std::as_const(**p.it));
-      entries_.erase(p.it);
+    for (uint32_t pos : Collect(minLatitude, maxLatitude, minLongitude, maxLongitude)) {
+      TaxiwaySignEntry e = Unpack(pos);
+      visit(std::as_const(e));
     }
+    if (nodes_.ReleaseIfEmpty()) records_.Release();
   }
 
  private:
-  struct Placed {
-    uint64_t order;  // position in the list: the number of entries added before it
-    iterator it;
-  };
-  // Removes the entries inside the box from the grid and returns them in
-  // list order.
-  std::vector<Placed> Collect(uint32_t minLatitude, uint32_t maxLatitude, uint32_t minLongitude,
-                              uint32_t maxLongitude);
+  // The grid cell holds the high halves of the position's codes, the node
+  // their low halves.
+  struct Node {
+    ListKey key;  // the cell: latitude and longitude codes shifted down
+    uint32_t next = 0;
+    uint16_t latitudeLow = 0;
+    uint16_t longitudeLow = 0;
+    RecordStore::Ref record;
 
-  Storage entries_;
-  uint64_t added_ = 0;
-  std::unordered_map<uint64_t, std::vector<Placed>> cells_;  // cell -> its entries in list order
+    uint32_t latitude() const { return key.low << 16 | latitudeLow; }
+    uint32_t longitude() const { return key.high << 16 | longitudeLow; }
+  };
+  // Takes the entries inside the box and returns their positions in list
+  // order.
+  std::vector<uint32_t> Collect(uint32_t minLatitude, uint32_t maxLatitude, uint32_t minLongitude,
+                                uint32_t maxLongitude);
+  TaxiwaySignEntry Unpack(uint32_t pos) const;
+
+  ChainedNodes<Node> nodes_;
+  RecordStore records_;
 };
 
 }  // namespace tarnwick

@@ -58,14 +58,15 @@ struct RunState {
   std::string InputName;   // as typed on the command line
   std::string OutputName;  // the XML file's name as used to open it
 
-  TaxiwaySignList TaxiwaySignEntries;
-  KeyedEntryList<NameListEntry, IdentKey> NameListEntries;
-  KeyedEntryList<AirportSummaryEntry, IdentKey> AirportSummaryEntries;
+  // The lists keep their records by position in InputImage.
+  TaxiwaySignList TaxiwaySignEntries{&InputImage};
+  KeyedEntryList<NameListEntry> NameListEntries{&InputImage};
+  KeyedEntryList<AirportSummaryEntry> AirportSummaryEntries{&InputImage};
   // By airport: a runway end takes the first of its airport's ILS with
   // the ident it names, a newer-format airport all of its own.
-  KeyedEntryList<IlsEntry, AirportIdentKey> IlsEntries;
-  KeyedEntryList<WaypointEntry, AirportIdentKey> AirportWaypointEntries;
-  KeyedEntryList<NdbEntry, AirportIdentKey> AirportNdbEntries;
+  KeyedEntryList<IlsEntry> IlsEntries{&InputImage};
+  KeyedEntryList<WaypointEntry> AirportWaypointEntries{&InputImage};
+  KeyedEntryList<NdbEntry> AirportNdbEntries{&InputImage};
 
   std::array<std::unique_ptr<SectionHandler>, static_cast<size_t>(HandlerSlot::Count)> HandlerSlots;
 

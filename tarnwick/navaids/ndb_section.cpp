@@ -1,6 +1,5 @@
 #include "tarnwick/navaids/ndb_section.h"
 
-#include <memory>
 #include <iterator>
 
 #include "tarnwick/codecs/codecs.h"
@@ -55,10 +54,7 @@ void NdbSection::DisassembleSubsection(uint32_t, uint32_t count, uint32_t offset
     uint32_t airport = record.u32(R::kRegion) >> R::kAirportShift;
     if (airportPass) {
       if (airport != 0) {
-        auto entry = std::make_unique<NdbEntry>();
-        entry->AirportIdent = DecodeIdentUnshifted(airport);
-        entry->Record = record;
-        run.AirportNdbEntries.push_back(std::move(entry));
+        run.AirportNdbEntries.push_back(NdbEntry{DecodeIdentUnshifted(airport), record, {}});
       }
     } else if (airport == 0) {
       WriteNdb(record);

@@ -1,6 +1,5 @@
 #include "tarnwick/navaids/vor_ils_section.h"
 
-#include <memory>
 
 #include "tarnwick/codecs/codecs.h"
 #include "tarnwick/driver/messages.h"
@@ -69,11 +68,8 @@ void VorIlsSection::DisassembleSubsection(uint32_t, uint32_t count, uint32_t off
 // Every ILS is collected, also one without an owning airport (its airport
 // ident is then empty and no runway can ask for it).
 void VorIlsSection::CollectIls(const ByteView& record) {
-  auto entry = std::make_unique<IlsEntry>();
-  entry->Ident = DecodeIdent(record.u32(R::kIdent));
-  entry->AirportIdent = DecodeIdentUnshifted(record.u32(R::kRegion) >> R::kAirportShift);
-  entry->Record = record;
-  run.IlsEntries.push_back(std::move(entry));
+  run.IlsEntries.push_back(IlsEntry{DecodeIdent(record.u32(R::kIdent)),
+                                    DecodeIdentUnshifted(record.u32(R::kRegion) >> R::kAirportShift), record});
 }
 
 void VorIlsSection::WriteVor(const ByteView& record) {

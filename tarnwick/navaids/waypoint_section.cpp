@@ -1,7 +1,6 @@
 #include "tarnwick/navaids/waypoint_section.h"
 
 #include <iterator>
-#include <memory>
 #include <string>
 
 #include "tarnwick/codecs/codecs.h"
@@ -132,10 +131,7 @@ void WaypointSection::DisassembleSubsection(uint32_t, uint32_t, uint32_t offset,
     uint32_t airport = WaypointAirportBits(record);
     if (airportPass) {
       if (airport != 0) {
-        auto entry = std::make_unique<WaypointEntry>();
-        entry->AirportIdent = DecodeIdentUnshifted(airport);
-        entry->Record = record;
-        run.AirportWaypointEntries.push_back(std::move(entry));
+        run.AirportWaypointEntries.push_back(WaypointEntry{DecodeIdentUnshifted(airport), record});
       }
     } else if (airport == 0) {
       WriteWaypoint(run, record, false);

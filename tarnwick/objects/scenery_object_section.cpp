@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -193,11 +192,8 @@ class ObjectWalk {
 
     switch (*id) {
       case kTaxiwaySignId: {
-        auto entry = std::make_unique<TaxiwaySignEntry>();
-        entry->Latitude = record.u32(SceneryObjectHeader::kLatitude);
-        entry->Longitude = record.u32(SceneryObjectHeader::kLongitude);
-        entry->Record = record;
-        run_.TaxiwaySignEntries.push_back(std::move(entry));
+        run_.TaxiwaySignEntries.push_back(TaxiwaySignEntry{record.u32(SceneryObjectHeader::kLatitude),
+                                                           record.u32(SceneryObjectHeader::kLongitude), record});
         return next;
       }
       case kExtrusionBridgeId:

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <list>
-#include <memory>
 #include <random>
 #include <string>
 #include <utility>
@@ -15,22 +14,34 @@
 
 namespace {
 
+using tarnwick::ByteView;
 using tarnwick::NdbEntry;
 using tarnwick::TaxiwaySignEntry;
 
-using NdbList = tarnwick::KeyedEntryList<NdbEntry, tarnwick::AirportIdentKey>;
+using NdbList = tarnwick::KeyedEntryList<NdbEntry>;
 
-// Each entry is told apart by its Name.
-void Add(NdbList& list, const std::string& airport, const std::string& tag) {
-  auto e = std::make_unique<NdbEntry>();
-  e->AirportIdent = airport;
-  e->Name = tag;
-  list.push_back(std::move(e));
+// An input image whose bytes stand for tags: an entry's record is the one
+// byte at its tag's offset, so the list keeps it by position as it keeps
+// the records of a run.
+struct TagBook {
+  std::vector<uint8_t> bytes = std::vector<uint8_t>(8192);
+  ByteView image{bytes.data(), bytes.size()};
+  std::vector<std::string> tags;
+
+  ByteView Record(const std::string& tag) {
+    tags.push_back(tag);
+    return *image.sub(tags.size() - 1, 1);
+  }
+  const std::string& Tag(const ByteView& record) const { return tags.at(record.fileOffset()); }
+};
+
+void Add(NdbList& list, TagBook& book, const std::string& airport, const std::string& tag) {
+  list.push_back(NdbEntry{airport, book.Record(tag), {}});
 }
 
-std::vector<std::string> Tags(const NdbList& list) {
+std::vector<std::string> Tags(const NdbList& list, const TagBook& book) {
   std::vector<std::string> tags;
-  for (const auto& e : list) tags.push_back(e->Name);
+  for (const NdbEntry& e : list.Entries()) tags.push_back(book.Tag(e.Record));
   return tags;
 }
 
@@ -38,9 +49,10 @@ using TagList = std::vector<std::string>;
 
 TEST(KeyedEntryList, TakesInListOrderAndLeavesTheRestInOrder) {
   struct Step {
-    char op;  // 'f' TakeFirst, 'a' TakeAll, 'e' erase the entry with this tag, '+' add
-    std::string key;  // the airport; for 'e' the tag
-    TagList taken;      // what the step took, in order
+    char op;  // 'f' TakeFirst, 'a' TakeAll, 'm' TakeFirst of the entry with this tag, '+' add
+    std::string key;  // the airport
+    TagList taken;    // what the step took, in order
+    std::string tag = {};  // for 'm'
   };
   struct Case {
     const char* name;
@@ -58,67 +70,91 @@ TEST(KeyedEntryList, TakesInListOrderAndLeavesTheRestInOrder) {
        {"b1", "p1", "b2"}},
       {"take all after take first", mixed, {{'f', "KBFI", {"b1"}}, {'a', "KBFI", {"b2"}}},
        {"s1", "s2", "p1", "s3"}},
-      {"unknown and empty keys take nothing", mixed, {{'f', "KXXX", {}}, {'a', "", {}}, {'f', "ksea", {}}},
+      {"unknown, empty and too long keys take nothing", mixed,
+       {{'f', "KXXX", {}}, {'a', "", {}}, {'f', "ksea", {}}, {'f', "KSEA0000", {}}, {'a', "KSE", {}}},
        {"s1", "b1", "s2", "p1", "b2", "s3"}},
-      {"an erased entry is never taken", mixed,
-       {{'e', "s2", {}}, {'a', "KSEA", {"s1", "s3"}}, {'e', "b1", {}}, {'f', "KBFI", {"b2"}}},
+      {"an entry taken from the middle is never taken again", mixed,
+       {{'m', "KSEA", {"s2"}, "s2"}, {'a', "KSEA", {"s1", "s3"}}, {'m', "KBFI", {"b2"}, "b2"}, {'f', "KBFI", {"b1"}}},
        {"p1"}},
-      {"erasing a key's last entry", mixed, {{'e', "p1", {}}, {'f', "KPDX", {}}}, {"s1", "b1", "s2", "b2", "s3"}},
+      {"the last entry of a key taken first", mixed,
+       {{'m', "KSEA", {"s3"}, "s3"}, {'+', "KSEA", {}}, {'a', "KSEA", {"s1", "s2", "new"}}},
+       {"b1", "p1", "b2"}},
+      {"no match takes nothing", mixed, {{'m', "KSEA", {}, "b1"}, {'m', "KPDX", {"p1"}, "p1"}, {'f', "KPDX", {}}},
+       {"s1", "b1", "s2", "b2", "s3"}},
       {"added after taking: joins the end of its key", mixed,
        {{'f', "KSEA", {"s1"}}, {'+', "KSEA", {}}, {'a', "KSEA", {"s2", "s3", "new"}}},
        {"b1", "p1", "b2"}},
-      {"added after the key emptied", {{"KSEA", "s1"}},
+      {"added after the key emptied", {{"KSEA", "s1"}, {"KBFI", "b1"}},
        {{'a', "KSEA", {"s1"}}, {'+', "KSEA", {}}, {'f', "KSEA", {"new"}}},
-       {}},
+       {"b1"}},
+      // An emptied list gives its memory back and starts afresh.
+      {"added after the whole list emptied", {{"KSEA", "s1"}},
+       {{'a', "KSEA", {"s1"}}, {'+', "KBFI", {}}, {'+', "KSEA", {}}, {'f', "KSEA", {"new"}}},
+       {"new"}},
       {"an empty ident is a key like any other", {{"", "e1"}, {"KSEA", "s1"}, {"", "e2"}},
        {{'f', "", {"e1"}}}, {"s1", "e2"}},
+      {"idents that differ in length or in a zero byte", {{"AB", "2"}, {std::string("AB\0", 3), "3z"}, {"AB0", "3"}},
+       {{'a', "AB0", {"3"}}, {'a', std::string("AB\0", 3), {"3z"}}}, {"2"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    NdbList list;
-    for (const auto& [airport, tag] : c.added) Add(list, airport, tag);
+    TagBook book;
+    NdbList list(&book.image);
+    for (const auto& [airport, tag] : c.added) Add(list, book, airport, tag);
     for (const Step& step : c.steps) {
       SCOPED_TRACE(std::string(1, step.op) + " " + step.key);
       TagList taken;
       switch (step.op) {
         case 'f':
-          if (auto e = list.TakeFirst(step.key)) taken.push_back(e->Name);
-          break;
-        case 'a': list.TakeAll(step.key, [&](NdbEntry& e) { taken.push_back(e.Name); }); break;
-        case 'e':
-          for (auto it = list.begin(); it != list.end(); ++it) {
-            if ((*it)->Name == step.key) {
-              list.erase(it);
-              break;
-            }
+          if (auto e = list.TakeFirst(step.key)) {
+            EXPECT_EQ(e->AirportIdent, step.key);
+            taken.push_back(book.Tag(e->Record));
           }
           break;
-        default: Add(list, step.key, "new"); break;
+        case 'm':
+          if (auto e = list.TakeFirst(step.key, [&](const NdbEntry& n) { return book.Tag(n.Record) == step.tag; }))
+            taken.push_back(book.Tag(e->Record));
+          break;
+        case 'a': list.TakeAll(step.key, [&](NdbEntry& e) { taken.push_back(book.Tag(e.Record)); }); break;
+        default: Add(list, book, step.key, "new"); break;
       }
       EXPECT_EQ(taken, step.taken);
     }
-    EXPECT_EQ(Tags(list), c.left);
+    EXPECT_EQ(Tags(list, book), c.left);
     EXPECT_EQ(list.size(), c.left.size());
     EXPECT_EQ(list.empty(), c.left.empty());
+    if (!c.left.empty()) {
+      EXPECT_EQ(book.Tag(list.front().Record), c.left.front());
+      EXPECT_EQ(book.Tag(list.back().Record), c.left.back());
+    }
   }
 }
 
-// Random adds, takes and erases over a few keys, each step checked against a
-// plain list searched from its head.
+// Random adds and takes, each step checked against a plain list searched
+// from its head: over a few keys, and over thousands of them, so that the
+// index grows and keys come and go.
 TEST(KeyedEntryList, MatchesAListSearchedFromItsHead) {
   std::mt19937 random(20240613);
-  const std::string keys[] = {"KSEA", "KBFI", "KPDX", "", "KSE"};
-  for (int round = 0; round < 20; ++round) {
-    NdbList list;
+  const std::string few[] = {"KSEA", "KBFI", "KPDX", "", "KSE"};
+  for (int round = 0; round < 24; ++round) {
+    const bool many = round % 3 == 2;
+    auto pick = [&]() { return many ? "K" + std::to_string(random() % 3000) : few[random() % 5]; };
+    TagBook book;
+    book.bytes.resize(many ? 20000 : 8192);
+    book.image = ByteView(book.bytes.data(), book.bytes.size());
+    NdbList list(&book.image);
     std::list<std::pair<std::string, std::string>> plain;  // airport, tag
     int next = 0;
-    for (int step = 0; step < 400; ++step) {
-      const std::string& key = keys[random() % 5];
+    const int steps = many ? 12000 : 400;
+    for (int step = 0; step < steps; ++step) {
+      const std::string key = pick();
       switch (random() % 5) {
         case 0:
-        case 1: {
+        case 1:
+        case 4: {
+          if (static_cast<size_t>(next) == book.bytes.size()) break;
           std::string tag = std::to_string(next++);
-          Add(list, key, tag);
+          Add(list, book, key, tag);
           plain.emplace_back(key, tag);
           break;
         }
@@ -126,19 +162,20 @@ TEST(KeyedEntryList, MatchesAListSearchedFromItsHead) {
           // Half the time the first of the key whose tag is even.
           bool even = random() % 2;
           auto isEven = [](const std::string& tag) { return std::stoi(tag) % 2 == 0; };
-          auto e = even ? list.TakeFirst(key, [&](const NdbEntry& n) { return isEven(n.Name); }) : list.TakeFirst(key);
+          auto e = even ? list.TakeFirst(key, [&](const NdbEntry& n) { return isEven(book.Tag(n.Record)); })
+                        : list.TakeFirst(key);
           auto it = plain.begin();
           while (it != plain.end() && (it->first != key || (even && !isEven(it->second)))) ++it;
-          ASSERT_EQ(e != nullptr, it != plain.end());
+          ASSERT_EQ(e.has_value(), it != plain.end());
           if (e) {
-            EXPECT_EQ(e->Name, it->second);
+            EXPECT_EQ(book.Tag(e->Record), it->second);
             plain.erase(it);
           }
           break;
         }
-        case 3: {
+        default: {
           TagList taken, expected;
-          list.TakeAll(key, [&](NdbEntry& e) { taken.push_back(e.Name); });
+          list.TakeAll(key, [&](NdbEntry& e) { taken.push_back(book.Tag(e.Record)); });
           for (auto it = plain.begin(); it != plain.end();) {
             if (it->first == key) {
               expected.push_back(it->second);
@@ -150,23 +187,61 @@ TEST(KeyedEntryList, MatchesAListSearchedFromItsHead) {
           EXPECT_EQ(taken, expected);
           break;
         }
-        default: {
-          if (plain.empty()) break;
-          size_t at = random() % plain.size();
-          auto it = list.begin();
-          auto pit = plain.begin();
-          std::advance(it, at);
-          std::advance(pit, at);
-          list.erase(it);
-          plain.erase(pit);
-          break;
-        }
       }
+      ASSERT_EQ(list.size(), plain.size()) << "round " << round << ", step " << step;
+      if (many && step % 500 != 0) continue;
       TagList expected;
       for (const auto& [airport, tag] : plain) expected.push_back(tag);
-      ASSERT_EQ(Tags(list), expected) << "round " << round << ", step " << step;
+      ASSERT_EQ(Tags(list, book), expected) << "round " << round << ", step " << step;
     }
   }
+}
+
+// Every entry type gives back what was put in: idents, texts and records,
+// those of the image by position and others whole.
+TEST(KeyedEntryList, EntriesComeBackAsTheyWereAdded) {
+  std::vector<uint8_t> bytes = {'x', 'N', 'a', 'm', 'e', 0, 'C', 0, 'y', 'z'};
+  ByteView image(bytes.data(), bytes.size(), 0x100);
+  ByteView inside = *image.sub(1, 8);
+  std::vector<uint8_t> other(4);
+  ByteView outside(other.data(), other.size(), 0x104);  // not in the image, though its offset is
+
+  tarnwick::KeyedEntryList<tarnwick::IlsEntry> ils(&image);
+  ils.push_back(tarnwick::IlsEntry{"IABC", "LSZH", inside});
+  ils.push_back(tarnwick::IlsEntry{"", "LSZH", outside});
+  ils.push_back(tarnwick::IlsEntry{"IXYZ", "LSZH", image});
+  auto first = ils.TakeFirst("LSZH", [](const tarnwick::IlsEntry& e) { return e.Ident.empty(); });
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->Record.data(), other.data());
+  EXPECT_EQ(first->Record.fileOffset(), 0x104u);
+  std::vector<tarnwick::IlsEntry> left = ils.Entries();
+  ASSERT_EQ(left.size(), 2u);
+  EXPECT_EQ(left[0].Ident, "IABC");
+  EXPECT_EQ(left[0].AirportIdent, "LSZH");
+  EXPECT_EQ(left[0].Record.data(), inside.data());
+  EXPECT_EQ(left[0].Record.fileOffset(), 0x101u);
+  EXPECT_EQ(left[0].Record.size(), 8u);
+  EXPECT_EQ(left[1].Ident, "IXYZ");
+  EXPECT_EQ(left[1].Record.size(), bytes.size());
+
+  tarnwick::KeyedEntryList<tarnwick::NameListEntry> names(&image);
+  tarnwick::NameListEntry n;
+  n.Ident = "LSZH";
+  n.List = inside;
+  n.TextAt[tarnwick::NameListEntry::kName] = 0;
+  n.TextAt[tarnwick::NameListEntry::kCity] = 5;
+  n.TextAt[tarnwick::NameListEntry::kRegion] = 7;  // runs to the end of the list
+  names.push_back(n);
+  auto got = names.TakeFirst("LSZH");
+  ASSERT_TRUE(got);
+  EXPECT_EQ(got->Ident, "LSZH");
+  EXPECT_EQ(got->Name, "Name");
+  EXPECT_EQ(got->City, "C");
+  EXPECT_EQ(got->State, "");
+  EXPECT_EQ(got->Country, "");
+  EXPECT_EQ(got->Region, "y");
+  EXPECT_EQ(got->Name.data(), reinterpret_cast<const char*>(bytes.data() + 1));
+  EXPECT_TRUE(names.empty());
 }
 
 // ---------------------------------------------------------------- taxiway signs
@@ -175,12 +250,7 @@ struct Sign {
   uint32_t lat, lon;
 };
 
-void Add(tarnwick::TaxiwaySignList& list, const Sign& s) {
-  auto e = std::make_unique<TaxiwaySignEntry>();
-  e->Latitude = s.lat;
-  e->Longitude = s.lon;
-  list.push_back(std::move(e));
-}
+void Add(tarnwick::TaxiwaySignList& list, const Sign& s) { list.push_back(TaxiwaySignEntry{s.lat, s.lon, {}}); }
 
 struct Box {
   uint32_t minLat, maxLat, minLon, maxLon;
@@ -277,7 +347,7 @@ TEST(TaxiwaySignList, MatchesAListWalkedFromItsHead) {
       }
       ASSERT_EQ(Take(list, b), expected) << "round " << round << ", step " << step;
       std::vector<std::pair<uint32_t, uint32_t>> left, plainLeft;
-      for (const auto& e : list) left.emplace_back(e->Latitude, e->Longitude);
+      for (const TaxiwaySignEntry& e : list.Entries()) left.emplace_back(e.Latitude, e.Longitude);
       for (const Sign& s : plain) plainLeft.emplace_back(s.lat, s.lon);
       ASSERT_EQ(left, plainLeft);
     }

@@ -47,9 +47,9 @@ struct Names {
 
 std::vector<Names> Collected(const RunState& run) {
   std::vector<Names> out;
-  for (const auto& e : run.NameListEntries)
-    out.push_back(Names{e->Ident, std::string(e->Name), std::string(e->City), std::string(e->State),
-                        std::string(e->Country), std::string(e->Region)});
+  for (const auto& e : run.NameListEntries.Entries())
+    out.push_back(Names{e.Ident, std::string(e.Name), std::string(e.City), std::string(e.State),
+                        std::string(e.Country), std::string(e.Region)});
   return out;
 }
 
@@ -197,9 +197,9 @@ std::vector<Summary> ReadSummaries(DirectRun& direct) {
   AirportSummarySection handler(direct.run, ByteView());
   handler.DisassembleSubsection(0, 0, kDataAt, direct.dataSize());
   std::vector<Summary> out;
-  for (const auto& e : direct.run.AirportSummaryEntries)
-    out.push_back(Summary{e->Ident, static_cast<uint32_t>(e->Record.fileOffset()),
-                          e->Record.u32(AirportSummaryRecord::kFuelAvailability)});
+  for (const auto& e : direct.run.AirportSummaryEntries.Entries())
+    out.push_back(Summary{e.Ident, static_cast<uint32_t>(e.Record.fileOffset()),
+                          e.Record.u32(AirportSummaryRecord::kFuelAvailability)});
   return out;
 }
 

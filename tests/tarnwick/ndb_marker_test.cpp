@@ -182,14 +182,14 @@ TEST(NdbSection, AirportPassCollectsAirportNdbsInFileOrder) {
   ASSERT_EQ(direct.run.AirportNdbEntries.size(), 3u);
   std::vector<std::string> airports;
   std::vector<uint16_t> types;
-  for (const auto& e : direct.run.AirportNdbEntries) {
-    airports.push_back(e->AirportIdent);
-    types.push_back(e->Record.u16(0x06));
-    EXPECT_EQ(e->Name, "");
+  for (const auto& e : direct.run.AirportNdbEntries.Entries()) {
+    airports.push_back(e.AirportIdent);
+    types.push_back(e.Record.u16(0x06));
+    EXPECT_EQ(e.Name, "");
   }
   EXPECT_EQ(airports, (std::vector<std::string>{"KSEA", "KBFI", "KSEA"}));
   EXPECT_EQ(types, (std::vector<uint16_t>{0, 7, 3}));
-  EXPECT_EQ(direct.run.AirportNdbEntries.front()->Record.fileOffset(), file.dataOffsets.back()[0]);
+  EXPECT_EQ(direct.run.AirportNdbEntries.front().Record.fileOffset(), file.dataOffsets.back()[0]);
 }
 
 TEST(WriteAirportNdb, EveryTypeOneLevelDeeper) {
@@ -200,7 +200,7 @@ TEST(WriteAirportNdb, EveryTypeOneLevelDeeper) {
     DirectRun direct(OneSectionFile(kNdbType, NdbRecord(f, {NameSubrecord("Sequim")}), 1, true));
     direct.Process(tarnwick::HandlerSlot::Ndb, 1);
     ASSERT_EQ(direct.run.AirportNdbEntries.size(), 1u);
-    tarnwick::NdbEntry& entry = *direct.run.AirportNdbEntries.front();
+    tarnwick::NdbEntry entry = direct.run.AirportNdbEntries.front();
     tarnwick::WriteAirportNdb(direct.run, entry);
     EXPECT_EQ(entry.Name, "Sequim");
     ExpectFragment(direct.Xml(), Crlf(AirportNdb(c.airportLine)));
@@ -211,18 +211,11 @@ TEST(WriteAirportNdb, EveryTypeOneLevelDeeper) {
 TEST(WriteAirportNdb, TwoNdbsOfOneAirportInListOrder) {
   DirectRun direct(OneSectionFile(kNdbType, MixedNdbs(), 5, true));
   direct.Process(tarnwick::HandlerSlot::Ndb, 1);
-  // As the airport writer does: every entry of its airport, then drop it.
+  // As the airport writer does: every entry of its airport, taken out.
   auto& list = direct.run.AirportNdbEntries;
-  for (auto it = list.begin(); it != list.end();) {
-    if ((*it)->AirportIdent != "KSEA") {
-      ++it;
-      continue;
-    }
-    tarnwick::WriteAirportNdb(direct.run, **it);
-    it = list.erase(it);
-  }
+  list.TakeAll("KSEA", [&](tarnwick::NdbEntry& ndb) { tarnwick::WriteAirportNdb(direct.run, ndb); });
   ASSERT_EQ(list.size(), 1u);
-  EXPECT_EQ(list.front()->AirportIdent, "KBFI");
+  EXPECT_EQ(list.front().AirportIdent, "KBFI");
   ExpectFragment(direct.Xml(), Crlf(AirportNdb("    type=\"COMPASS_POINT\"\n", "Seattle one") +
                                AirportNdb("    type=\"HH\"\n", "Seattle two")));
   EXPECT_EQ(direct.Err(), "");
@@ -234,7 +227,7 @@ TEST(WriteAirportNdb, SubrecordsAndEscaping) {
   DirectRun direct(OneSectionFile(kNdbType, record, 1, true));
   direct.Process(tarnwick::HandlerSlot::Ndb, 1);
   ASSERT_EQ(direct.run.AirportNdbEntries.size(), 1u);
-  tarnwick::NdbEntry& entry = *direct.run.AirportNdbEntries.front();
+  tarnwick::NdbEntry entry = direct.run.AirportNdbEntries.front();
   tarnwick::WriteAirportNdb(direct.run, entry);
   EXPECT_EQ(entry.Name, "Boeing & \"Co\"");
   ExpectFragment(direct.Xml(), Crlf(AirportNdb("    type=\"MH\"\n", "Boeing &amp; &quot;Co&quot;")));

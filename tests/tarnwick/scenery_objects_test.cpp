@@ -520,8 +520,8 @@ TEST(SceneryObjects, TaxiwaySignsAreQueuedNotWritten) {
   std::fclose(run.Stderr);
 
   ASSERT_EQ(run.TaxiwaySignEntries.size(), 2u);
-  const tarnwick::TaxiwaySignEntry& a = *run.TaxiwaySignEntries.front();
-  const tarnwick::TaxiwaySignEntry& b = *run.TaxiwaySignEntries.back();
+  const tarnwick::TaxiwaySignEntry a = run.TaxiwaySignEntries.front();
+  const tarnwick::TaxiwaySignEntry b = run.TaxiwaySignEntries.back();
   EXPECT_EQ(a.Latitude, 0x10AABBCCu);
   EXPECT_EQ(a.Longitude, 0x22334455u);
   EXPECT_EQ(a.Record.fileOffset(), kDataOffset + library.size());

@@ -314,7 +314,8 @@ TEST(VorIlsSection, AirportPassCollectsEveryIlsAndWritesNothing) {
   DirectRun direct(OneSectionFile(kVorIlsType, data, 4, true, &file));
   direct.Process(tarnwick::HandlerSlot::VorIls, 1);
   ASSERT_EQ(direct.run.IlsEntries.size(), 3u);
-  auto it = direct.run.IlsEntries.begin();
+  const std::vector<tarnwick::IlsEntry> entries = direct.run.IlsEntries.Entries();
+  auto it = entries.begin();
   uint32_t base = file.dataOffsets.back()[0];
   size_t ilsSize = VorIlsRecord(SeattleIls()).size(), vorSize = VorIlsRecord(SeattleVor()).size();
   struct Want {
@@ -326,7 +327,7 @@ TEST(VorIlsSection, AirportPassCollectsEveryIlsAndWritesNothing) {
                         {"IXYZ", "", base + ilsSize + vorSize},
                         {"IBFI", "KBFI", base + 2 * ilsSize + vorSize}};
   for (const Want& w : wants) {
-    const tarnwick::IlsEntry& e = **it++;
+    const tarnwick::IlsEntry& e = *it++;
     EXPECT_EQ(e.Ident, w.ident);
     EXPECT_EQ(e.AirportIdent, w.airport);
     EXPECT_EQ(e.Record.fileOffset(), w.offset);
@@ -374,7 +375,7 @@ TEST(WriteIls, WholeElementWithGlideSlopeAndDme) {
                                              DmeSubrecord(SeattleIlsDme())}),
                  1);
   ASSERT_EQ(c.direct.run.IlsEntries.size(), 1u);
-  tarnwick::WriteIls(c.direct.run, *c.direct.run.IlsEntries.front(), false);
+  tarnwick::WriteIls(c.direct.run, c.direct.run.IlsEntries.front(), false);
   ExpectFragment(c.direct.Xml(), Crlf(kSeattleIlsXml));
   EXPECT_EQ(c.direct.Err(), "");
 }
@@ -384,7 +385,7 @@ TEST(WriteIls, PrimaryEndWithoutSubrecords) {
   f.flags = 0x03;  // bits 0 and 1 say nothing about the back course
   CollectedIls c(VorIlsRecord(f), 1);
   ASSERT_EQ(c.direct.run.IlsEntries.size(), 1u);
-  tarnwick::WriteIls(c.direct.run, *c.direct.run.IlsEntries.front(), true);
+  tarnwick::WriteIls(c.direct.run, c.direct.run.IlsEntries.front(), true);
   ExpectFragment(c.direct.Xml(), Crlf("    <Ils end=\"PRIMARY\" ident=\"ISEA\"\n"
                                  "      lat=\"N48 36.47316\"\n"
                                  "      lon=\"W045 53.37296\"\n"
@@ -411,7 +412,7 @@ TEST(WriteIls, LastSubrecordOfEachKindWinsAndUnknownOnesAreSilent) {
                                              DmeSubrecord(SeattleIlsDme())}),
                  1);
   ASSERT_EQ(c.direct.run.IlsEntries.size(), 1u);
-  tarnwick::WriteIls(c.direct.run, *c.direct.run.IlsEntries.front(), false);
+  tarnwick::WriteIls(c.direct.run, c.direct.run.IlsEntries.front(), false);
   ExpectFragment(c.direct.Xml(), Crlf(kSeattleIlsXml));
   EXPECT_EQ(c.direct.Err(), "");
 }
@@ -440,7 +441,7 @@ TEST(FindIls, MatchesIdentAndAirportIdent) {
   // The first entry with both idents equal was taken; the others stay in order.
   ASSERT_EQ(run.IlsEntries.size(), 3u);
   std::vector<uint32_t> left;
-  for (const auto& e : run.IlsEntries) left.push_back(e->Record.u32(0x14));
+  for (const auto& e : run.IlsEntries.Entries()) left.push_back(e.Record.u32(0x14));
   EXPECT_EQ(left, (std::vector<uint32_t>{108100000, 108200000, 108400000}));
   std::string xml = c.direct.Xml();
   EXPECT_EQ(FrequencyOf(xml), "108.300");

@@ -260,7 +260,8 @@ class AirportPassRun {
 TEST(Waypoint, AirportPassCollectsTheWaypointsOfAirports) {
   AirportPassRun pass(FourWaypoints());
   std::vector<std::pair<std::string, size_t>> collected;
-  for (const auto& e : pass.run.AirportWaypointEntries) collected.emplace_back(e->AirportIdent, e->Record.fileOffset());
+  for (const auto& e : pass.run.AirportWaypointEntries.Entries())
+    collected.emplace_back(e.AirportIdent, e.Record.fileOffset());
   size_t alphaSize = fixture::WaypointRecord(Alpha()).size();
   size_t fixSize = fixture::WaypointRecord(SeattleApproachFix()).size();
   size_t seattleSize = fixture::WaypointRecord(Seattle()).size();
@@ -281,7 +282,7 @@ TEST(Waypoint, WriteAirportWaypointAlwaysWritesBothFixesInMetres) {
   fixture::TempDir dir;
   pass.run.XmlOut.Open(dir.file("airport.xml"));
   ASSERT_EQ(pass.run.AirportWaypointEntries.size(), 2u);
-  for (const auto& entry : pass.run.AirportWaypointEntries) WriteAirportWaypoint(pass.run, *entry);
+  for (const auto& entry : pass.run.AirportWaypointEntries.Entries()) WriteAirportWaypoint(pass.run, entry);
   pass.run.XmlOut.Close();
   std::string xml = fixture::ReadFile(dir.file("airport.xml"));
   EXPECT_EQ(xml, Crlf(std::string(kSeattleApproachFixXml) + kBoeingFieldFixXml));
@@ -367,7 +368,7 @@ TEST(Waypoint, DamagedRecordsOfAirports) {
 
   fixture::TempDir dir;
   pass.run.XmlOut.Open(dir.file("airport.xml"));
-  WriteAirportWaypoint(pass.run, *pass.run.AirportWaypointEntries.front());
+  WriteAirportWaypoint(pass.run, pass.run.AirportWaypointEntries.front());
   // An entry whose record is too small for the fixed part writes nothing.
   WaypointEntry tiny;
   tiny.AirportIdent = "KSEA";
