@@ -33,25 +33,9 @@ namespace {
 constexpr size_t kSwitchByte = 2;
 }  // namespace
 
-namespace {
-
-// The scratch directory goes when the process ends normally (a replay, a
-// fuzzing session); a run that dies leaves it for a look.
-char scratchPath[4096];
-void RemoveScratchDir() {
-  std::error_code error;
-  std::filesystem::remove_all(scratchPath, error);
-}
-
-}  // namespace
-
 const std::string& ScratchDir() {
   static const std::string dir = [] {
-    const char* base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    std::string pattern = std::string(base) + "/corvane-fuzz-XXXXXX";
-    if (!mkdtemp(pattern.data())) std::abort();
-    std::snprintf(scratchPath, sizeof scratchPath, "%s", pattern.c_str());
-    std::atexit(RemoveScratchDir);
+    std::string pattern = MakeScratchDir("corvane-fuzz");
     if (FILE* names = std::fopen((pattern + "/objfile.txt").c_str(), "wb")) {
       std::fputs("; names for the sample's identifiers\r\n"
                  "0a1b2c3d4e5f60718293a4b5c6d7e8f9, hangar--small\r\n"

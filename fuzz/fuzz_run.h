@@ -7,7 +7,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace fuzzrun {
@@ -34,5 +38,22 @@ std::string SwitchText(unsigned switches);
 
 // This process's scratch directory (input, XML, model and lock files).
 const std::string& ScratchDir();
+
+// Makes a fresh scratch directory "<prefix>-XXXXXX" in /dev/shm (or /tmp)
+// for ScratchDir. It goes when the process ends normally (a replay, a fuzzing
+// session); a run that dies leaves it for a look. The path is kept in a plain
+// array because the exit handler runs after the caller's static string is gone.
+inline std::string MakeScratchDir(const char* prefix) {
+  static char scratchPath[4096];
+  const char* base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+  std::string pattern = std::string(base) + "/" + prefix + "-XXXXXX";
+  if (!mkdtemp(pattern.data())) std::abort();
+  std::snprintf(scratchPath, sizeof scratchPath, "%s", pattern.c_str());
+  std::atexit([] {
+    std::error_code error;
+    std::filesystem::remove_all(scratchPath, error);
+  });
+  return pattern;
+}
 
 }  // namespace fuzzrun

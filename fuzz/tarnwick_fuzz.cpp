@@ -25,27 +25,8 @@ namespace {
 constexpr unsigned kFs9 = 1;
 }  // namespace
 
-namespace {
-
-// The scratch directory goes when the process ends normally (a replay, a
-// fuzzing session); a run that dies leaves it for a look.
-char scratchPath[4096];
-void RemoveScratchDir() {
-  std::error_code error;
-  std::filesystem::remove_all(scratchPath, error);
-}
-
-}  // namespace
-
 const std::string& ScratchDir() {
-  static const std::string dir = [] {
-    const char* base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    std::string pattern = std::string(base) + "/tarnwick-fuzz-XXXXXX";
-    if (!mkdtemp(pattern.data())) std::abort();
-    std::snprintf(scratchPath, sizeof scratchPath, "%s", pattern.c_str());
-    std::atexit(RemoveScratchDir);
-    return pattern;
-  }();
+  static const std::string dir = MakeScratchDir("tarnwick-fuzz");
   return dir;
 }
 
