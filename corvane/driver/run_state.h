@@ -39,18 +39,28 @@ struct FileMapping {
   size_t size = 0;                // file size in bytes
 };
 
+struct OutputWriter;
+
 // The XML output file. Text goes through WriteText/WriteFormatted, which
 // gather the bytes in a large buffer as written; each line feed becomes CR LF
 // when a full buffer is handed to the system. The first failed write is
 // remembered (with its errno) and later output is dropped.
+
 struct OutputStream {
+  OutputStream();
+  ~OutputStream();  // waits for the writer thread, if one runs
+  OutputStream(const OutputStream&) = delete;
+  OutputStream& operator=(const OutputStream&) = delete;
+
   int fd = -1;
   bool failed = false;
   int error = 0;                      // errno of the first failed write or close
   std::unique_ptr<char[]> buffer;     // bytes not yet handed to the system, `capacity` of them
-  std::unique_ptr<char[]> expanded;   // the same with CR LF line ends
   size_t capacity = 0;
   size_t used = 0;
+  // Once the output outgrows one buffer, a thread of its own expands the line
+  // ends of each full buffer and writes it while the next one is formatted.
+  std::unique_ptr<OutputWriter> writer;
 };
 
 // One entry of the airport name index, as read from the name list.
