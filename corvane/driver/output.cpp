@@ -4,10 +4,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <condition_variable>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -79,15 +81,25 @@ void WriteExpanded(int fd, char* expanded, const char* bytes, size_t used, bool&
 
 }  // namespace
 
-// The thread that writes full buffers. The formatting side hands it one
-// buffer at a time and takes back the one written before, so the bytes reach
-// the file in order; the mutex guards everything here between the two.
+// The thread that writes full buffers. The formatting side queues each full
+// buffer and goes on in a spare one; the thread writes the queued buffers in
+// order and gives them back as spares. The mutex guards everything here
+// between the two.
 struct OutputWriter {
+  // Buffers in all, so that the formatting side seldom waits for the disk.
+  static constexpr size_t kBuffers = 8;
+
+  struct Full {
+    std::unique_ptr<char[]> bytes;
+    size_t used = 0;
+  };
+
   std::mutex mutex;
   std::condition_variable changed;
-  std::unique_ptr<char[]> handed;  // the buffer being written, `handedUsed` bytes
-  size_t handedUsed = 0;
-  bool busy = false;      // `handed` holds bytes not written yet
+  std::deque<Full> queued;
+  std::vector<std::unique_ptr<char[]>> spare;
+  size_t made = 1;        // buffers in use, the formatting side's own one included
+  bool writing = false;   // the thread holds a buffer taken from the queue
   bool stopping = false;  // no more buffers come
   bool failed = false;
   int error = 0;
@@ -98,16 +110,20 @@ struct OutputWriter {
   void Run() {
     std::unique_lock<std::mutex> lock(mutex);
     for (;;) {
-      changed.wait(lock, [this] { return busy || stopping; });
-      if (!busy) return;
+      changed.wait(lock, [this] { return !queued.empty() || stopping; });
+      if (queued.empty()) return;
+      Full full = std::move(queued.front());
+      queued.pop_front();
+      writing = true;
       bool writeFailed = failed;
       int writeError = error;
       lock.unlock();
-      WriteExpanded(fd, expanded.get(), handed.get(), handedUsed, writeFailed, writeError);
+      WriteExpanded(fd, expanded.get(), full.bytes.get(), full.used, writeFailed, writeError);
       lock.lock();
       failed = writeFailed;
       error = writeError;
-      busy = false;
+      writing = false;
+      spare.push_back(std::move(full.bytes));
       changed.notify_all();
     }
   }
@@ -115,25 +131,26 @@ struct OutputWriter {
 
 namespace {
 
-// Waits until the writer has written its buffer and takes over its outcome.
-void AwaitWriter(OutputStream& out, std::unique_lock<std::mutex>& lock) {
-  OutputWriter& w = *out.writer;
-  w.changed.wait(lock, [&w] { return !w.busy; });
-  if (w.failed && !out.failed) {
+// Takes over the writer's outcome so far.
+void TakeOutcome(OutputStream& out) {
+  if (out.writer->failed && !out.failed) {
     out.failed = true;
-    out.error = w.error;
+    out.error = out.writer->error;
   }
 }
 
+// Waits until every queued buffer is written, then ends the thread.
 void StopWriter(OutputStream& out) {
   if (!out.writer) return;
+  OutputWriter& w = *out.writer;
   {
-    std::unique_lock<std::mutex> lock(out.writer->mutex);
-    AwaitWriter(out, lock);
-    out.writer->stopping = true;
-    out.writer->changed.notify_all();
+    std::unique_lock<std::mutex> lock(w.mutex);
+    w.changed.wait(lock, [&w] { return w.queued.empty() && !w.writing; });
+    TakeOutcome(out);
+    w.stopping = true;
+    w.changed.notify_all();
   }
-  out.writer->thread.join();
+  w.thread.join();
   out.writer.reset();
 }
 
@@ -150,18 +167,26 @@ void Flush(OutputStream& out, bool last) {
   if (!out.writer) {
     out.writer = std::make_unique<OutputWriter>();
     out.writer->fd = out.fd;
-    out.writer->handed = std::make_unique<char[]>(kBufferSize);
     OutputWriter* w = out.writer.get();
     w->thread = std::thread([w] { w->Run(); });
   }
   OutputWriter& w = *out.writer;
   std::unique_lock<std::mutex> lock(w.mutex);
-  AwaitWriter(out, lock);
-  if (!out.failed && out.used > 0) {
-    std::swap(out.buffer, w.handed);
-    w.handedUsed = out.used;
-    w.busy = true;
-    w.changed.notify_all();
+  TakeOutcome(out);
+  if (out.failed || out.used == 0) {
+    out.used = 0;
+    return;
+  }
+  if (w.spare.empty() && w.made == OutputWriter::kBuffers)
+    w.changed.wait(lock, [&w] { return !w.spare.empty(); });
+  w.queued.push_back({std::move(out.buffer), out.used});
+  w.changed.notify_all();
+  if (w.spare.empty()) {
+    ++w.made;
+    out.buffer = std::make_unique<char[]>(kBufferSize);
+  } else {
+    out.buffer = std::move(w.spare.back());
+    w.spare.pop_back();
   }
   out.used = 0;
 }

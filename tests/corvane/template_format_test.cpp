@@ -139,6 +139,35 @@ TEST(TemplateFormat, FixedPointMatchesTheLibrary) {
   }
 }
 
+// The precisions the program writes (coordinates 6, minutes 5, feet 3,
+// metres and miles 2), each over many thousands of random values spread over
+// every magnitude the fast path takes and past it, the exact ties of the
+// rounded place scaled by whole numbers, and the neighbours of each tie.
+TEST(TemplateFormat, FixedPointOfEveryPrecisionUsedMatchesTheLibrary) {
+  std::mt19937_64 random(2024);
+  std::uniform_real_distribution<double> exponent(-12.0, 17.0);
+  std::uniform_int_distribution<long long> whole(0, 1LL << 40);
+  std::uniform_int_distribution<int> sign(0, 1);
+  for (int precision : {2, 3, 5, 6}) {
+    SCOPED_TRACE(precision);
+    for (int i = 0; i < 20000; ++i) {
+      double v = std::pow(10.0, exponent(random)) * (sign(random) ? -1 : 1);
+      // An exact tie: an odd multiple of 2^-(precision + 1) ends in 5 just
+      // past the rounded place, with nothing after it.
+      double tie = std::ldexp(static_cast<double>(2 * (whole(random) >> (precision * 3)) + 1), -(precision + 1));
+      double above = std::nextafter(tie, 1e300);
+      double below = std::nextafter(tie, -1e300);
+      EXPECT_EQ(Ours("%0.*lf|%0.*lf|%0.*lf|%0.*lf", precision, v, precision, tie, precision, above, precision, below),
+                Library("%0.*lf|%0.*lf|%0.*lf|%0.*lf", precision, v, precision, tie, precision, above, precision, below))
+          << v << " " << tie;
+    }
+    for (double v : kSpecialDoubles) {
+      if (LibraryStrays(v)) continue;
+      EXPECT_EQ(Ours("%0.*lf", precision, v), Library("%0.*lf", precision, v)) << v;
+    }
+  }
+}
+
 TEST(TemplateFormat, ScientificAndGeneralMatchTheLibrary) {
   for (double v : kSpecialDoubles) {
     if (LibraryStrays(v)) continue;
