@@ -37,12 +37,18 @@ long Insert(SortedTable& table, std::string_view key, uint32_t value, std::strin
   }
   if (table.stored.size() == table.capacity) table.capacity = GrownCapacity(table.capacity);
   table.stored.push_back(SortedTableEntry{std::string(key), value, std::string(text)});
+  table.viewCurrent = false;
+  table.staleLookups = 0;
   if (table.sorted) table.order.insert({table.stored.back().key, table.stored.size() - 1});
   return static_cast<long>(position);
 }
 
 void Clear(SortedTable& table) {
   table.order.clear();
+  table.view.clear();
+  table.view.shrink_to_fit();
+  table.viewCurrent = false;
+  table.staleLookups = 0;
   table.stored.clear();
   table.stored.shrink_to_fit();
   table.capacity = 0;
@@ -51,6 +57,13 @@ void Clear(SortedTable& table) {
 const SortedTableEntry* EntryAt(const SortedTable& table, size_t position) {
   if (position >= table.stored.size()) return nullptr;
   if (!table.sorted) return &table.stored[position];
+  if (!table.viewCurrent && ++table.staleLookups >= table.stored.size() / 8) {
+    table.view.clear();
+    table.view.reserve(table.stored.size());
+    for (const auto& slot : table.order) table.view.push_back(static_cast<uint32_t>(slot.second));
+    table.viewCurrent = true;
+  }
+  if (table.viewCurrent) return &table.stored[table.view[position]];
   return &table.stored[table.order.find_by_order(position)->second];
 }
 

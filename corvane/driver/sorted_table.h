@@ -44,6 +44,12 @@ using Tree = __gnu_pbds::tree<Slot, __gnu_pbds::null_type, SlotOrder, __gnu_pbds
 struct SortedTable {
   std::deque<SortedTableEntry> stored;  // in the order inserted (no entry moves)
   sorted_table_detail::Tree order;      // a sorted table's entries in key order
+  // The store places in key order, for the entry at a position in constant
+  // time; rebuilt once enough lookups have passed since the last insert to
+  // pay for it.
+  mutable std::vector<uint32_t> view;
+  mutable bool viewCurrent = false;
+  mutable size_t staleLookups = 0;
   size_t capacity = 0;  // entries allocated, grown by the table's own rule
   bool sorted = false;
   int duplicates = 0;   // 0: duplicates allowed; 1: a key already present is refused
