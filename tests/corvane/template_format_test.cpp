@@ -192,6 +192,9 @@ TEST(TemplateFormat, IntegersAndTheirFlags) {
       EXPECT_SAME("%u|%X|%x|%08X|%04X|%02X|%16X|%-6X|%o|%#o|%#x|%#X|%#08x|%#.0o|%#.0x|%.0u|%.5x", u, u, u, u, u, u,
                 u, u, u, u, u, u, u, u, u, u, u);
     }
+    // Hexadecimal digits padded to a precision, written in place.
+    EXPECT_SAME("%.8X|%.8x|%.1x|%.0X|%.2X|%.16llx|%.3hhx|%.12lX|%0.4x", u, u, u, u, u, static_cast<unsigned long long>(v),
+                static_cast<unsigned char>(v), static_cast<unsigned long>(v), u);
     EXPECT_SAME("%hd %hu %hhd %hhu %hx %hhX %ld %lu %lld %llu %zu %zX %zd %jd %ju %td %lx %llo", static_cast<short>(v),
                 static_cast<unsigned short>(v), static_cast<signed char>(v), static_cast<unsigned char>(v),
                 static_cast<unsigned short>(v), static_cast<unsigned char>(v), static_cast<long>(v),
@@ -202,6 +205,8 @@ TEST(TemplateFormat, IntegersAndTheirFlags) {
   }
   EXPECT_SAME("%lld %llu %llX", std::numeric_limits<long long>::min(), std::numeric_limits<unsigned long long>::max(),
               std::numeric_limits<unsigned long long>::max());
+  EXPECT_SAME("%.16llX|%.15llx|%.16llx|%.1llx", std::numeric_limits<unsigned long long>::max(),
+              std::numeric_limits<unsigned long long>::max(), 0ull, 1ull << 63);
 }
 
 TEST(TemplateFormat, ArgumentsTakenAsAVariadicCallPassesThem) {
