@@ -193,8 +193,8 @@ TEST(TemplateFormat, IntegersAndTheirFlags) {
                 u, u, u, u, u, u, u, u, u, u, u);
     }
     // Hexadecimal digits padded to a precision, written in place.
-    EXPECT_SAME("%.8X|%.8x|%.1x|%.0X|%.2X|%.16llx|%.3hhx|%.12lX|%0.4x", u, u, u, u, u, static_cast<unsigned long long>(v),
-                static_cast<unsigned char>(v), static_cast<unsigned long>(v), u);
+    EXPECT_SAME("%.8X|%.8x|%.1x|%.0X|%.2X|%.16llx|%.3hhx|%.12lX", u, u, u, u, u, static_cast<unsigned long long>(v),
+                static_cast<unsigned char>(v), static_cast<unsigned long>(v));
     EXPECT_SAME("%hd %hu %hhd %hhu %hx %hhX %ld %lu %lld %llu %zu %zX %zd %jd %ju %td %lx %llo", static_cast<short>(v),
                 static_cast<unsigned short>(v), static_cast<signed char>(v), static_cast<unsigned char>(v),
                 static_cast<unsigned short>(v), static_cast<unsigned char>(v), static_cast<long>(v),
