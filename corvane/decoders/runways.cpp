@@ -148,9 +148,8 @@ void WriteRunwayEnds(RunState& run, uint32_t primaryIdent, uint32_t secondaryIde
     // WriteIls would report a missing one; gathered records lie inside the file.
     return field ? UnpackIdent(*field, ils) : nullptr;
   });
-  static const std::vector<uint32_t> kNone;
-  const std::vector<uint32_t>& first = *primary ? list.Positions(primary) : kNone;
-  const std::vector<uint32_t>& second = *secondary ? list.Positions(secondary) : kNone;
+  const std::vector<uint32_t> first = *primary ? list.Positions(primary) : std::vector<uint32_t>{};
+  const std::vector<uint32_t> second = *secondary ? list.Positions(secondary) : std::vector<uint32_t>{};
   // The ILS of both ends in list order; one that both ends name is written
   // for each of them.
   for (size_t p = 0, s = 0; p < first.size() || s < second.size();) {

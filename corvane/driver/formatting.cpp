@@ -54,6 +54,22 @@ bool WrittenAsIs(unsigned char c) {
          (c >= '0' && c <= '9') || c == '/';
 }
 
+// The fixed-point text of v between the texts before and after, straight
+// into the buffer; nullptr when the buffer is too small for the fast
+// conversion or the value is one it does not take (the caller formats it
+// through its template then).
+const char* PutFixedField(std::span<char> buffer, std::string_view before, double v, int precision,
+                          std::string_view after) {
+  if (buffer.size() < before.size() + format_detail::kFixedRoom + after.size() + 1) return nullptr;
+  char* to = buffer.data();
+  for (char c : before) *to++ = c;
+  to = format_detail::PutFixed(to, v, precision);
+  if (!to) return nullptr;
+  for (char c : after) *to++ = c;
+  *to = '\0';
+  return buffer.data();
+}
+
 }  // namespace
 
 const KeywordTable BooleanWords{kBooleanWords, 2};
@@ -72,26 +88,57 @@ double DecodeLongitude(int32_t raw) { return raw * 4.470348358154297e-07 - 180.0
 
 const char* FormatCoordinate(const Settings& settings, double degrees, std::span<char> buffer) {
   // Degrees that do not fit an int (never from a decoded field) stay decimal.
-  if (!settings.degreesMinutes || !(std::fabs(degrees) < 2147483647.0)) return Print(buffer, "%0.6lf", degrees);
+  if (!settings.degreesMinutes || !(std::fabs(degrees) < 2147483647.0)) {
+    if (const char* text = PutFixedField(buffer, {}, degrees, 6, {})) return text;
+    return Print(buffer, "%0.6lf", degrees);
+  }
   double x = degrees < 0 ? -degrees : degrees;
   int d = static_cast<int>(x);
   double minutes = (x - d) * 60;
+  if (buffer.size() >= 12 + format_detail::kFixedRoom + 1) {
+    char* to = buffer.data();
+    if (degrees < 0) *to++ = '-';
+    to = format_detail::PutDecimal(to, static_cast<unsigned>(d));  // 0 <= x < 2^31
+    *to++ = ' ';
+    if (char* end = format_detail::PutFixed(to, minutes, 5)) {
+      *end = '\0';
+      return buffer.data();
+    }
+  }
   return Print(buffer, "%s%d %0.5lf", degrees < 0 ? "-" : "", d, minutes);
 }
 
 const char* FormatAltitude(const Settings& settings, int32_t millimetres, std::span<char> buffer) {
-  if (settings.altitudesInFeet) return Print(buffer, "\"%0.3lfF\"", millimetres * 0.0032808000000000004);
-  return Print(buffer, "\"%0.2lf\"", millimetres * 0.001);
+  if (settings.altitudesInFeet) {
+    double feet = millimetres * 0.0032808000000000004;
+    if (const char* text = PutFixedField(buffer, "\"", feet, 3, "F\"")) return text;
+    return Print(buffer, "\"%0.3lfF\"", feet);
+  }
+  double metres = millimetres * 0.001;
+  if (const char* text = PutFixedField(buffer, "\"", metres, 2, "\"")) return text;
+  return Print(buffer, "\"%0.2lf\"", metres);
 }
 
 const char* FormatLength(const Settings& settings, float metres, std::span<char> buffer) {
-  if (settings.altitudesInFeet) return Print(buffer, "\"%0.3lfF\"", metres * 3.2808);
-  return Print(buffer, "\"%0.2lf\"", static_cast<double>(metres));
+  if (settings.altitudesInFeet) {
+    double feet = metres * 3.2808;
+    if (const char* text = PutFixedField(buffer, "\"", feet, 3, "F\"")) return text;
+    return Print(buffer, "\"%0.3lfF\"", feet);
+  }
+  auto plain = static_cast<double>(metres);
+  if (const char* text = PutFixedField(buffer, "\"", plain, 2, "\"")) return text;
+  return Print(buffer, "\"%0.2lf\"", plain);
 }
 
 const char* FormatRange(const Settings& settings, float metres, std::span<char> buffer) {
-  if (settings.rangesInNauticalMiles) return Print(buffer, "\"%0.2lfN\"", metres * 0.0005396071659831643);
-  return Print(buffer, "\"%0.2lf\"", static_cast<double>(metres));
+  if (settings.rangesInNauticalMiles) {
+    double miles = metres * 0.0005396071659831643;
+    if (const char* text = PutFixedField(buffer, "\"", miles, 2, "N\"")) return text;
+    return Print(buffer, "\"%0.2lfN\"", miles);
+  }
+  auto plain = static_cast<double>(metres);
+  if (const char* text = PutFixedField(buffer, "\"", plain, 2, "\"")) return text;
+  return Print(buffer, "\"%0.2lf\"", plain);
 }
 
 double MagvarDegrees(float stored) {
@@ -155,9 +202,16 @@ void WriteQuoted(RunState& run, std::string_view text) {
 }
 
 void WriteOffsetComment(RunState& run, std::string_view name, uint32_t fileOffset) {
-  std::string safe = CommentSafe(name);
-  WriteFormatted(run, "\n\t<!-- %s, offset 0x%.8X (%d) -->\n", safe.c_str(), fileOffset,
-                 static_cast<int32_t>(fileOffset));
+  if (name.find("--") != std::string_view::npos) {
+    std::string safe = CommentSafe(name);
+    WriteFormatted(run, "\n\t<!-- %s, offset 0x%.8X (%d) -->\n", safe.c_str(), fileOffset,
+                   static_cast<int32_t>(fileOffset));
+    return;
+  }
+  // A name without "--" is written as it is, up to a zero byte.
+  name = name.substr(0, name.find('\0'));
+  WriteFormatted(run, "\n\t<!-- %.*s, offset 0x%.8X (%d) -->\n", static_cast<int>(name.size()), name.data(),
+                 fileOffset, static_cast<int32_t>(fileOffset));
 }
 
 std::string EscapeAttribute(std::string_view text) {

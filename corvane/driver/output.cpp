@@ -3,6 +3,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -54,26 +61,145 @@ char* ExpandLineEnds(char* to, const char* from, size_t length) {
   return to;
 }
 
-void Flush(OutputStream& out) {
-  const char* p = out.expanded.get();
-  size_t left = out.failed ? 0 : static_cast<size_t>(ExpandLineEnds(out.expanded.get(), out.buffer.get(), out.used) - p);
-  while (left > 0 && !out.failed) {
-    long long n = WriteToFile(out.fd, p, left);
+// Expands the line ends of the bytes and hands them to the system; stops at
+// the first failed write and keeps its errno.
+void WriteExpanded(int fd, char* expanded, const char* bytes, size_t used, bool& failed, int& error) {
+  if (failed) return;
+  const char* p = expanded;
+  auto left = static_cast<size_t>(ExpandLineEnds(expanded, bytes, used) - p);
+  while (left > 0) {
+    long long n = WriteToFile(fd, p, left);
     if (n <= 0) {
-      out.failed = true;
-      out.error = n < 0 ? LastSystemError() : DiskFullError();
-      break;
+      failed = true;
+      error = n < 0 ? LastSystemError() : DiskFullError();
+      return;
     }
     p += n;
     left -= static_cast<size_t>(n);
+  }
+}
+
+}  // namespace
+
+// The thread that writes full buffers. The formatting side queues each full
+// buffer and goes on in a spare one; the thread writes the queued buffers in
+// order and gives them back as spares. The mutex guards everything here
+// between the two.
+struct OutputWriter {
+  // Buffers in all, so that the formatting side seldom waits for the disk.
+  static constexpr size_t kBuffers = 8;
+
+  struct Full {
+    std::unique_ptr<char[]> bytes;
+    size_t used = 0;
+  };
+
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::deque<Full> queued;
+  std::vector<std::unique_ptr<char[]>> spare;
+  size_t made = 1;        // buffers in use, the formatting side's own one included
+  bool writing = false;   // the thread holds a buffer taken from the queue
+  bool stopping = false;  // no more buffers come
+  bool failed = false;
+  int error = 0;
+  int fd = -1;
+  std::unique_ptr<char[]> expanded = std::make_unique<char[]>(kExpandedSize);
+  std::thread thread;
+
+  void Run() {
+    std::unique_lock<std::mutex> lock(mutex);
+    for (;;) {
+      changed.wait(lock, [this] { return !queued.empty() || stopping; });
+      if (queued.empty()) return;
+      Full full = std::move(queued.front());
+      queued.pop_front();
+      writing = true;
+      bool writeFailed = failed;
+      int writeError = error;
+      lock.unlock();
+      WriteExpanded(fd, expanded.get(), full.bytes.get(), full.used, writeFailed, writeError);
+      lock.lock();
+      failed = writeFailed;
+      error = writeError;
+      writing = false;
+      spare.push_back(std::move(full.bytes));
+      changed.notify_all();
+    }
+  }
+};
+
+namespace {
+
+// Takes over the writer's outcome so far.
+void TakeOutcome(OutputStream& out) {
+  if (out.writer->failed && !out.failed) {
+    out.failed = true;
+    out.error = out.writer->error;
+  }
+}
+
+// Waits until every queued buffer is written, then ends the thread.
+void StopWriter(OutputStream& out) {
+  if (!out.writer) return;
+  OutputWriter& w = *out.writer;
+  {
+    std::unique_lock<std::mutex> lock(w.mutex);
+    w.changed.wait(lock, [&w] { return w.queued.empty() && !w.writing; });
+    TakeOutcome(out);
+    w.stopping = true;
+    w.changed.notify_all();
+  }
+  w.thread.join();
+  out.writer.reset();
+}
+
+// Hands the buffer's bytes on: to the writer thread, started with the first
+// full buffer, or (the last bytes of an output that never filled a buffer)
+// straight to the system.
+void Flush(OutputStream& out, bool last) {
+  if (!out.writer && last) {
+    auto expanded = std::make_unique<char[]>(kExpandedSize);
+    WriteExpanded(out.fd, expanded.get(), out.buffer.get(), out.used, out.failed, out.error);
+    out.used = 0;
+    return;
+  }
+  if (!out.writer) {
+    out.writer = std::make_unique<OutputWriter>();
+    out.writer->fd = out.fd;
+    OutputWriter* w = out.writer.get();
+    w->thread = std::thread([w] { w->Run(); });
+  }
+  OutputWriter& w = *out.writer;
+  std::unique_lock<std::mutex> lock(w.mutex);
+  TakeOutcome(out);
+  if (out.failed || out.used == 0) {
+    out.used = 0;
+    return;
+  }
+  if (w.spare.empty() && w.made == OutputWriter::kBuffers)
+    w.changed.wait(lock, [&w] { return !w.spare.empty(); });
+  w.queued.push_back({std::move(out.buffer), out.used});
+  w.changed.notify_all();
+  if (w.spare.empty()) {
+    ++w.made;
+    out.buffer = std::make_unique<char[]>(kBufferSize);
+  } else {
+    out.buffer = std::move(w.spare.back());
+    w.spare.pop_back();
   }
   out.used = 0;
 }
 
 }  // namespace
 
+OutputStream::OutputStream() = default;
+
+OutputStream::~OutputStream() { StopWriter(*this); }
+
 bool OpenOutput(RunState& run, const std::string& name) {
   OutputStream& out = run.Output;
+  StopWriter(out);
   out.fd = CreateOutputFile(name);
   out.failed = false;
   out.error = 0;
@@ -81,7 +207,6 @@ bool OpenOutput(RunState& run, const std::string& name) {
   if (out.fd < 0) return false;
   if (!out.buffer) {
     out.buffer = std::make_unique<char[]>(kBufferSize);
-    out.expanded = std::make_unique<char[]>(kExpandedSize);
     out.capacity = kBufferSize;
   }
   return true;
@@ -90,14 +215,14 @@ bool OpenOutput(RunState& run, const std::string& name) {
 bool CloseOutput(RunState& run) {
   OutputStream& out = run.Output;
   if (out.fd < 0) return !out.failed;
-  Flush(out);
+  Flush(out, true);
+  StopWriter(out);
   if (!CloseFile(out.fd) && !out.failed) {
     out.failed = true;
     out.error = LastSystemError();
   }
   out.fd = -1;
   out.buffer.reset();
-  out.expanded.reset();
   out.capacity = 0;
   return !out.failed;
 }
@@ -105,8 +230,9 @@ bool CloseOutput(RunState& run) {
 void OutputSink::Refill(format_detail::Sink& sink) {
   auto& self = static_cast<OutputSink&>(sink);
   self.Finish();
-  Flush(self.out);
+  Flush(self.out, false);
   self.pos = self.out.buffer.get();
+  self.end = self.pos + self.out.capacity;
 }
 
 std::tm RunTime() {

@@ -80,6 +80,65 @@ std::vector<PlacedGatheredList::Placed> PlacedGatheredList::Collect(double latit
   return found;
 }
 
+namespace {
+
+// A key of up to 8 bytes as a number; keys hold no zero byte, so two
+// different keys never pack alike.
+uint64_t PackedKey(std::string_view key) {
+  uint64_t packed = 0;
+  for (size_t i = 0; i < key.size(); ++i) packed |= uint64_t{static_cast<unsigned char>(key[i])} << (8 * i);
+  return packed;
+}
+
+}  // namespace
+
+void KeyedGatheredList::Link(std::string_view key, uint32_t position) {
+  Chain& chain = key.size() <= 8 ? short_[PackedKey(key)] : long_[std::string(key)];
+  if (chain.head == kEnd) chain.head = position;
+  else next_[chain.tail] = position;
+  chain.tail = position;
+}
+
+const KeyedGatheredList::Chain* KeyedGatheredList::ChainOf(std::string_view key) const {
+  if (key.size() <= 8) {
+    auto it = short_.find(PackedKey(key));
+    return it == short_.end() ? nullptr : &it->second;
+  }
+  auto it = long_.find(key);
+  return it == long_.end() ? nullptr : &it->second;
+}
+
+std::vector<uint32_t> KeyedGatheredList::Positions(std::string_view key) const {
+  std::vector<uint32_t> positions;
+  const Chain* chain = ChainOf(key);
+  for (uint32_t at = chain ? chain->head : kEnd; at != kEnd; at = next_[at]) positions.push_back(at);
+  return positions;
+}
+
+bool OffsetSet::Insert(uint32_t offset) {
+  if (offset == 0xFFFFFFFF) {
+    bool added = !hasLast_;
+    hasLast_ = true;
+    return added;
+  }
+  if (2 * (count_ + 1) > slots_.size()) {
+    std::vector<uint32_t> old = std::move(slots_);
+    slots_.assign(old.empty() ? 64 : 2 * old.size(), 0);
+    count_ = 0;
+    for (uint32_t value : old)
+      if (value != 0) Insert(value - 1);
+  }
+  size_t mask = slots_.size() - 1;
+  for (size_t slot = (offset * 0x9E3779B97F4A7C15ull) >> 32 & mask;; slot = (slot + 1) & mask) {
+    if (slots_[slot] == offset + 1) return false;
+    if (slots_[slot] == 0) {
+      slots_[slot] = offset + 1;
+      ++count_;
+      return true;
+    }
+  }
+}
+
 void AppendGathered(GatheredList& list, uint32_t first, uint32_t second) {
   list.push_back(GatheredNode{first, second});
 }

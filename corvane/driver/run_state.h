@@ -39,18 +39,28 @@ struct FileMapping {
   size_t size = 0;                // file size in bytes
 };
 
+struct OutputWriter;
+
 // The XML output file. Text goes through WriteText/WriteFormatted, which
 // gather the bytes in a large buffer as written; each line feed becomes CR LF
 // when a full buffer is handed to the system. The first failed write is
 // remembered (with its errno) and later output is dropped.
+
 struct OutputStream {
+  OutputStream();
+  ~OutputStream();  // waits for the writer thread, if one runs
+  OutputStream(const OutputStream&) = delete;
+  OutputStream& operator=(const OutputStream&) = delete;
+
   int fd = -1;
   bool failed = false;
   int error = 0;                      // errno of the first failed write or close
   std::unique_ptr<char[]> buffer;     // bytes not yet handed to the system, `capacity` of them
-  std::unique_ptr<char[]> expanded;   // the same with CR LF line ends
   size_t capacity = 0;
   size_t used = 0;
+  // Once the output outgrows one buffer, a thread of its own expands the line
+  // ends of each full buffer and writes it while the next one is formatted.
+  std::unique_ptr<OutputWriter> writer;
 };
 
 // One entry of the airport name index, as read from the name list.
@@ -93,25 +103,49 @@ struct KeyHash {
 // found without walking all the others. The key is read from the file, which
 // the gathering decoders do not look at, so Index brings the index up to date
 // before the lookups: keyOf(node) gives a node's key, or null for a node that
-// has none, and is the same for every call on one list.
+// has none, and is the same for every call on one list. The nodes of a key
+// are chained through a link per node; a key of up to 8 bytes (every ident)
+// is held as a number, so the index costs a few bytes per node.
 class KeyedGatheredList : public GatheredList {
  public:
   template <typename KeyOf>
   void Index(KeyOf keyOf) {
-    for (; indexed_ < nodes_.size(); ++indexed_)
-      if (const char* key = keyOf(nodes_[indexed_])) positions_[key].push_back(static_cast<uint32_t>(indexed_));
+    for (; indexed_ < nodes_.size(); ++indexed_) {
+      next_.push_back(kEnd);
+      if (const char* key = keyOf(nodes_[indexed_])) Link(key, static_cast<uint32_t>(indexed_));
+    }
   }
   // The positions of the nodes of `key` that the last Index saw, in list
-  // order; valid until the next Index.
-  const std::vector<uint32_t>& Positions(std::string_view key) const {
-    static const std::vector<uint32_t> kNone;
-    auto it = positions_.find(key);
-    return it == positions_.end() ? kNone : it->second;
-  }
+  // order.
+  std::vector<uint32_t> Positions(std::string_view key) const;
 
  private:
+  static constexpr uint32_t kEnd = 0xFFFFFFFF;
+  struct Chain {
+    uint32_t head = kEnd;
+    uint32_t tail = kEnd;
+  };
+  void Link(std::string_view key, uint32_t position);
+  const Chain* ChainOf(std::string_view key) const;
+
   size_t indexed_ = 0;
-  std::unordered_map<std::string, std::vector<uint32_t>, KeyHash, std::equal_to<>> positions_;
+  std::vector<uint32_t> next_;  // per indexed node: the next node of its key, or kEnd
+  std::unordered_map<uint64_t, Chain> short_;  // keys of up to 8 bytes, packed
+  std::unordered_map<std::string, Chain, KeyHash, std::equal_to<>> long_;
+};
+
+// File offsets, each kept once: open addressing in a table at most half
+// full, a few bytes per offset.
+class OffsetSet {
+ public:
+  // Adds the offset; false when it was there already.
+  bool Insert(uint32_t offset);
+  size_t size() const { return count_ + (hasLast_ ? 1 : 0); }
+
+ private:
+  std::vector<uint32_t> slots_;  // offset + 1, or 0 for a free slot
+  size_t count_ = 0;
+  bool hasLast_ = false;  // 0xFFFFFFFF, which has no slot value of its own
 };
 
 // The taxiway-sign list: a node's second value is 1 while its sign waits for
@@ -214,7 +248,7 @@ struct DecodedData {
   DecodedSpans Bands;
   DecodedSpans Records;  // boundary and geopol records
   DecodedSpans Models;
-  std::set<uint32_t> Placed;  // file offsets of the ILS and terminal waypoint records written
+  OffsetSet Placed;  // file offsets of the ILS and terminal waypoint records written
 };
 
 struct RunState {

@@ -9,31 +9,17 @@ void Create(SortedTable& table, bool sorted, int duplicates) {
 }
 
 FindResult Find(const SortedTable& table, std::string_view key) {
-  FindResult result;
-  const auto& entries = table.entries;
   if (!table.sorted) {
-    for (size_t i = 0; i < entries.size(); ++i)
-      if (entries[i].key == key) return {true, i};
-    result.position = entries.size();
-    return result;
+    for (size_t i = 0; i < table.stored.size(); ++i)
+      if (table.stored[i].key == key) return {true, i};
+    return {false, table.stored.size()};
   }
-  long lo = 0;
-  long hi = static_cast<long>(entries.size()) - 1;
-  while (lo <= hi) {
-    long mid = (lo + hi) / 2;
-    int order = std::string_view(entries[static_cast<size_t>(mid)].key).compare(key);
-    if (order < 0) {
-      lo = mid + 1;
-    } else {
-      hi = mid - 1;
-      if (order == 0) {
-        result.found = true;
-        if (table.duplicates) lo = mid;
-      }
-    }
-  }
-  result.position = static_cast<size_t>(lo);
-  return result;
+  // The first entry not below the key: equal keys sort by descending store
+  // place, so the largest place starts them.
+  size_t position = table.order.order_of_key({key, static_cast<size_t>(-1)});
+  bool found = false;
+  if (position < table.order.size()) found = table.order.find_by_order(position)->first == key;
+  return {found, position};
 }
 
 size_t GrownCapacity(size_t capacity) {
@@ -43,29 +29,50 @@ size_t GrownCapacity(size_t capacity) {
 }
 
 long Insert(SortedTable& table, std::string_view key, uint32_t value, std::string_view text) {
-  size_t position = table.entries.size();
+  size_t position = table.stored.size();
   if (table.sorted) {
     FindResult at = Find(table, key);
     if (at.found && table.duplicates == 1) return -1;
     position = at.position;
   }
-  if (table.entries.size() == table.capacity) {
-    table.capacity = GrownCapacity(table.capacity);
-    table.entries.reserve(table.capacity);
-  }
-  table.entries.insert(table.entries.begin() + static_cast<long>(position),
-                       SortedTableEntry{std::string(key), value, std::string(text)});
+  if (table.stored.size() == table.capacity) table.capacity = GrownCapacity(table.capacity);
+  table.stored.push_back(SortedTableEntry{std::string(key), value, std::string(text)});
+  table.viewCurrent = false;
+  table.staleLookups = 0;
+  if (table.sorted) table.order.insert({table.stored.back().key, table.stored.size() - 1});
   return static_cast<long>(position);
 }
 
 void Clear(SortedTable& table) {
-  table.entries.clear();
-  table.entries.shrink_to_fit();
+  table.order.clear();
+  table.view.clear();
+  table.view.shrink_to_fit();
+  table.viewCurrent = false;
+  table.staleLookups = 0;
+  table.stored.clear();
+  table.stored.shrink_to_fit();
   table.capacity = 0;
 }
 
 const SortedTableEntry* EntryAt(const SortedTable& table, size_t position) {
-  return position < table.entries.size() ? &table.entries[position] : nullptr;
+  if (position >= table.stored.size()) return nullptr;
+  if (!table.sorted) return &table.stored[position];
+  if (!table.viewCurrent && ++table.staleLookups >= table.stored.size() / 8) {
+    table.view.clear();
+    table.view.reserve(table.stored.size());
+    for (const auto& slot : table.order) table.view.push_back(static_cast<uint32_t>(slot.second));
+    table.viewCurrent = true;
+  }
+  if (table.viewCurrent) return &table.stored[table.view[position]];
+  return &table.stored[table.order.find_by_order(position)->second];
+}
+
+std::vector<SortedTableEntry> Entries(const SortedTable& table) {
+  std::vector<SortedTableEntry> entries;
+  entries.reserve(table.stored.size());
+  if (!table.sorted) return {table.stored.begin(), table.stored.end()};
+  for (const auto& slot : table.order) entries.push_back(table.stored[slot.second]);
+  return entries;
 }
 
 }  // namespace corvane

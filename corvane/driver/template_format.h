@@ -482,6 +482,19 @@ template <class T>
                   : c.length == Length::Short ? static_cast<unsigned short>(promoted)
                                               : static_cast<unsigned long long>(static_cast<Unsigned>(promoted));
     }
+    if ((c.type == 'x' || c.type == 'X') && width == 0 && precision >= 0 && precision <= 16 &&
+        !(flags & ~kZero)) {
+      // Hexadecimal digits padded with zeros to the precision (offsets and
+      // object keys), written in place; no digit for a 0 of precision 0.
+      unsigned length = static_cast<unsigned>(precision);
+      for (unsigned long long rest = length < 16 ? magnitude >> (4 * length) : 0; rest; rest >>= 4) ++length;
+      const char* digits = c.type == 'X' ? "0123456789ABCDEF" : "0123456789abcdef";
+      char* to = sink.Reserve(24);
+      unsigned long long v = magnitude;
+      for (char* p = to + length; p > to; v >>= 4) *--p = digits[v & 15];
+      sink.pos = to + length;
+      return;
+    }
     if (c.type != 'o' && !(flags & ~(kZero | kLeft)) && width <= kShortWidth && precision <= kShortWidth) {
       if (width == 0 && precision < 0 && c.type != 'x' && c.type != 'X') {
         char* to = sink.Reserve(24);

@@ -257,7 +257,7 @@ void WalkInProcess(const Bytes& bytes, std::string* console, Check check) {
 
 std::vector<std::pair<std::string, uint32_t>> Names(const corvane::SortedTable& table) {
   std::vector<std::pair<std::string, uint32_t>> names;
-  for (const auto& e : table.entries) names.emplace_back(e.key, e.value);
+  for (const auto& e : corvane::Entries(table)) names.emplace_back(e.key, e.value);
   return names;
 }
 
@@ -299,7 +299,7 @@ TEST(DecodeNameList, FillsTheFourTablesAndTheIndex) {
     EXPECT_EQ(run.IcaoIndex[1].identField, kPdx);
 
     corvane::ReleaseLookupTables(run);
-    EXPECT_TRUE(run.CityNames.entries.empty());
+    EXPECT_EQ(corvane::EntryCount(run.CityNames), 0u);
     EXPECT_TRUE(run.IcaoIndex.empty());
   });
   EXPECT_EQ(console, "");
@@ -316,9 +316,9 @@ TEST(DecodeNameList, SecondListReplacesTheIndexAndAddsNames) {
   WalkInProcess(bytes, &console, [](corvane::RunState& run) {
     ASSERT_EQ(run.IcaoIndex.size(), 2u);
     EXPECT_EQ(run.IcaoIndex[0].identField, kPdx);
-    ASSERT_EQ(run.CityNames.entries.size(), 2u);
-    EXPECT_EQ(run.CityNames.entries[0].key, "Boise");
-    EXPECT_EQ(run.RegionNames.entries.size(), 1u);
+    ASSERT_EQ(corvane::EntryCount(run.CityNames), 2u);
+    EXPECT_EQ(corvane::Entries(run.CityNames)[0].key, "Boise");
+    EXPECT_EQ(corvane::EntryCount(run.RegionNames), 1u);
   });
   EXPECT_EQ(console, "");
 }
@@ -356,9 +356,9 @@ TEST(DecodeNameList, DamagedListsAreReportedAndTheRestIsKept) {
       fixture::Put32(bytes, at + c.field, c.value);
     std::string console;
     WalkInProcess(bytes, &console, [&c](corvane::RunState& run) {
-      EXPECT_EQ(run.RegionNames.entries.size(), c.regions);
-      EXPECT_EQ(run.StateNames.entries.size(), 2u);
-      EXPECT_EQ(run.CityNames.entries.size(), c.cities);
+      EXPECT_EQ(corvane::EntryCount(run.RegionNames), c.regions);
+      EXPECT_EQ(corvane::EntryCount(run.StateNames), 2u);
+      EXPECT_EQ(corvane::EntryCount(run.CityNames), c.cities);
       EXPECT_EQ(run.IcaoIndex.size(), c.index);
     });
     EXPECT_EQ(console, c.warning);

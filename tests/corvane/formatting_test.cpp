@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
+#include <limits>
+#include <random>
 #include <string>
 
 #include "corvane/driver/formatting.h"
@@ -116,6 +119,73 @@ TEST(Measures, AltitudeLengthAndRangeFollowTheirSwitches) {
     for (const auto& c : ranges)
       EXPECT_STREQ(corvane::FormatRange(s, c.value, text), s.rangesInNauticalMiles ? c.converted : c.plain);
   }
+}
+
+// The field conversions write straight into the buffer; they must give what
+// their templates give through the library, for raw fields of every value,
+// random degrees and measures of every magnitude, negative zero, the largest
+// floats, values too long for the buffer (cut as snprintf cuts them), and
+// values that are not finite (written as the standard writes
+// them, whatever the host's library does with a NaN's sign).
+TEST(Measures, DirectConversionsMatchTheirTemplates) {
+  auto library = [](const char* format, auto... values) {
+    char text[corvane::kFieldTextSize];  // cut where the field buffer cuts
+    std::snprintf(text, sizeof text, format, values...);
+    return std::string(text);
+  };
+  auto minutes = [&](double degrees) {
+    double x = degrees < 0 ? -degrees : degrees;
+    int d = static_cast<int>(x);
+    return library("%s%d %0.5lf", degrees < 0 ? "-" : "", d, (x - d) * 60);
+  };
+  corvane::Settings plain, converted;
+  converted.degreesMinutes = converted.altitudesInFeet = converted.rangesInNauticalMiles = true;
+  char text[corvane::kFieldTextSize];
+  std::mt19937 random(5);
+  std::uniform_int_distribution<int32_t> raw(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+  std::uniform_real_distribution<double> exponent(-8.0, 38.0);
+  for (int i = 0; i < 20000; ++i) {
+    double latitude = corvane::DecodeLatitude(raw(random));
+    double longitude = corvane::DecodeLongitude(raw(random));
+    EXPECT_EQ(corvane::FormatCoordinate(plain, latitude, text), library("%0.6lf", latitude));
+    EXPECT_EQ(corvane::FormatCoordinate(plain, longitude, text), library("%0.6lf", longitude));
+    EXPECT_EQ(corvane::FormatCoordinate(converted, latitude, text), minutes(latitude));
+    EXPECT_EQ(corvane::FormatCoordinate(converted, longitude, text), minutes(longitude));
+    int32_t millimetres = raw(random) >> (i % 31);
+    EXPECT_EQ(corvane::FormatAltitude(plain, millimetres, text), library("\"%0.2lf\"", millimetres * 0.001));
+    EXPECT_EQ(corvane::FormatAltitude(converted, millimetres, text),
+              library("\"%0.3lfF\"", millimetres * 0.0032808000000000004));
+    auto metres = static_cast<float>(std::pow(10.0, exponent(random)) * (i % 2 ? -1 : 1));
+    EXPECT_EQ(corvane::FormatLength(plain, metres, text), library("\"%0.2lf\"", static_cast<double>(metres)));
+    EXPECT_EQ(corvane::FormatLength(converted, metres, text), library("\"%0.3lfF\"", metres * 3.2808));
+    EXPECT_EQ(corvane::FormatRange(plain, metres, text), library("\"%0.2lf\"", static_cast<double>(metres)));
+    EXPECT_EQ(corvane::FormatRange(converted, metres, text),
+              library("\"%0.2lfN\"", metres * 0.0005396071659831643));
+  }
+  const double unusual[] = {-0.0, 0.0, 1e300, -1e300, 9007199254740992.0, 2147483647.0, -2147483648.0};
+  for (double v : unusual) {
+    EXPECT_EQ(corvane::FormatCoordinate(plain, v, text), library("%0.6lf", v)) << v;
+    // Degrees past an int stay decimal.
+    EXPECT_EQ(corvane::FormatCoordinate(converted, v, text),
+              std::fabs(v) < 2147483647.0 ? minutes(v) : library("%0.6lf", v))
+        << v;
+  }
+  EXPECT_STREQ(corvane::FormatCoordinate(converted, -0.0, text), "0 -0.00000");
+  const float floats[] = {-0.0f, std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
+                          std::numeric_limits<float>::denorm_min()};
+  for (float f : floats) {
+    EXPECT_EQ(corvane::FormatLength(plain, f, text), library("\"%0.2lf\"", static_cast<double>(f))) << f;
+    EXPECT_EQ(corvane::FormatLength(converted, f, text), library("\"%0.3lfF\"", f * 3.2808)) << f;
+    EXPECT_EQ(corvane::FormatRange(converted, f, text), library("\"%0.2lfN\"", f * 0.0005396071659831643)) << f;
+  }
+  const float infinity = std::numeric_limits<float>::infinity();
+  EXPECT_STREQ(corvane::FormatLength(plain, infinity, text), "\"inf\"");
+  EXPECT_STREQ(corvane::FormatLength(converted, -infinity, text), "\"-infF\"");
+  EXPECT_STREQ(corvane::FormatRange(converted, infinity, text), "\"infN\"");
+  EXPECT_STREQ(corvane::FormatRange(plain, std::nanf(""), text), "\"nan\"");
+  EXPECT_STREQ(corvane::FormatLength(plain, -std::nanf(""), text), "\"-nan\"");
+  EXPECT_STREQ(corvane::FormatCoordinate(plain, std::nan(""), text), "nan");
+  EXPECT_STREQ(corvane::FormatCoordinate(converted, -std::numeric_limits<double>::infinity(), text), "-inf");
 }
 
 TEST(Measures, LargestFloatFitsTheFieldBuffer) {

@@ -9,6 +9,7 @@
 #include <limits>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -66,14 +67,16 @@ TEST(KeyedGatheredList, PositionsOfAKeyInListOrder) {
 
 TEST(KeyedGatheredList, MatchesAListWalkedFromItsHead) {
   std::mt19937 random(99);
-  const std::vector<const char*> keys = {"A", "B", "AB", "", "C"};
+  // Short keys, keys at and past 8 bytes (held apart), and keys that begin
+  // alike.
+  const std::vector<const char*> keys = {"A", "B", "AB", "", "C", "ABCDEFGH", "ABCDEFGHI", "ABCDEFGHIJKLMNOP"};
   KeysByFirst keyOf{&keys};
   for (int round = 0; round < 20; ++round) {
     KeyedGatheredList list;
     std::vector<GatheredNode> plain;
     for (uint32_t step = 0; step < 300; ++step) {
       if (random() % 3 != 0) {
-        GatheredNode node{static_cast<uint32_t>(random() % 6), step};  // 5: no key
+        GatheredNode node{static_cast<uint32_t>(random() % 9), step};  // 8: no key
         corvane::AppendGathered(list, node.first, node.second);
         plain.push_back(node);
         continue;
@@ -86,6 +89,25 @@ TEST(KeyedGatheredList, MatchesAListWalkedFromItsHead) {
       ASSERT_EQ(Seconds(list, list.Positions(key)), expected) << "round " << round << ", step " << step;
     }
   }
+}
+
+// Each offset is taken once, whatever its value, across the table's growth.
+TEST(OffsetSet, TakesEachOffsetOnce) {
+  corvane::OffsetSet set;
+  std::set<uint32_t> plain;
+  std::mt19937 random(3);
+  const uint32_t edges[] = {0, 1, 0xFFFFFFFF, 0xFFFFFFFE, 0x80000000};
+  for (uint32_t offset : edges) {
+    EXPECT_TRUE(set.Insert(offset)) << offset;
+    EXPECT_FALSE(set.Insert(offset)) << offset;
+    plain.insert(offset);
+  }
+  for (int i = 0; i < 100000; ++i) {
+    // Few distinct values, so that most come again; multiples of 64 too.
+    uint32_t offset = i % 2 ? static_cast<uint32_t>(random() % 30000) : static_cast<uint32_t>(random() % 2000) * 64;
+    ASSERT_EQ(set.Insert(offset), plain.insert(offset).second) << i << " " << offset;
+  }
+  EXPECT_EQ(set.size(), plain.size());
 }
 
 // ---------------------------------------------------------------- taxiway signs

@@ -287,7 +287,7 @@ Entries NamesOf(const std::string& text) {
   corvane::Create(table, true, 1);
   corvane::ParseObjectNames(text, table);
   Entries entries;
-  for (const auto& e : table.entries) entries.emplace_back(e.key, e.text);
+  for (const auto& e : corvane::Entries(table)) entries.emplace_back(e.key, e.text);
   return entries;
 }
 
@@ -329,9 +329,9 @@ TEST(ObjectNameFile, LoadedFromItsFile) {
   run.LockDirectory = fixture::CorvaneLockDirectory();
   corvane::Create(run.ObjectNameTable, true, 1);
   corvane::LoadObjectNames(run, path);
-  ASSERT_EQ(run.ObjectNameTable.entries.size(), 1u);
-  EXPECT_EQ(run.ObjectNameTable.entries[0].key, "0a1b2c3d4e5f60718293a4b5c6d7e8f9");
-  EXPECT_EQ(run.ObjectNameTable.entries[0].text, "hangar_small");
+  ASSERT_EQ(corvane::EntryCount(run.ObjectNameTable), 1u);
+  EXPECT_EQ(corvane::Entries(run.ObjectNameTable)[0].key, "0a1b2c3d4e5f60718293a4b5c6d7e8f9");
+  EXPECT_EQ(corvane::Entries(run.ObjectNameTable)[0].text, "hangar_small");
 }
 
 TEST(OutputFile, EveryLineEndsWithCrLf) {

@@ -2,6 +2,8 @@
 // binary search's positions and the growth rule.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -11,7 +13,7 @@ namespace {
 
 std::vector<std::string> Keys(const corvane::SortedTable& table) {
   std::vector<std::string> keys;
-  for (const auto& e : table.entries) keys.push_back(e.key);
+  for (const auto& e : corvane::Entries(table)) keys.push_back(e.key);
   return keys;
 }
 
@@ -25,7 +27,7 @@ TEST(SortedTable, KeepsByteOrderAndRefusesDuplicates) {
   EXPECT_EQ(corvane::Insert(table, "ca", 5), 2);
   EXPECT_EQ(corvane::Insert(table, "c", 6), -1);
   EXPECT_EQ(Keys(table), (std::vector<std::string>{"B", "c", "ca", "m", "x"}));
-  EXPECT_EQ(table.entries[1].value, 2u);  // the refused insert changed nothing
+  EXPECT_EQ(corvane::Entries(table)[1].value, 2u);  // the refused insert changed nothing
 
   auto found = corvane::Find(table, "ca");
   EXPECT_TRUE(found.found);
@@ -45,8 +47,52 @@ TEST(SortedTable, DuplicatesAllowedGoBeforeTheirEquals) {
   EXPECT_EQ(corvane::Insert(table, "b", 3), 1);
   EXPECT_EQ(corvane::Insert(table, "b", 4), 1);
   EXPECT_EQ(Keys(table), (std::vector<std::string>{"a", "b", "b", "b"}));
-  EXPECT_EQ(table.entries[1].value, 4u);
-  EXPECT_EQ(table.entries[3].value, 2u);
+  EXPECT_EQ(corvane::Entries(table)[1].value, 4u);
+  EXPECT_EQ(corvane::Entries(table)[3].value, 2u);
+}
+
+// A long mixed run against a plain sorted list: every insert's position or
+// refusal, the entries in order with their values (the newest of equal keys
+// first), and every search and position.
+TEST(SortedTable, ManyInsertsAgreeWithASortedList) {
+  for (int duplicates : {0, 1}) {
+    SCOPED_TRACE(duplicates);
+    corvane::SortedTable table;
+    corvane::Create(table, true, duplicates);
+    std::vector<std::pair<std::string, uint32_t>> model;
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> pick(0, 599);
+    for (uint32_t i = 0; i < 3000; ++i) {
+      // Keys of different lengths with shared beginnings; many repeat.
+      int n = pick(random);
+      std::string key = n % 3 == 0 ? std::to_string(n) : std::to_string(n) + std::string(static_cast<size_t>(n % 5), 'a');
+      auto at = std::lower_bound(model.begin(), model.end(), key,
+                                 [](const auto& entry, const std::string& k) { return entry.first < k; });
+      bool present = at != model.end() && at->first == key;
+      long expected = present && duplicates == 1 ? -1 : static_cast<long>(at - model.begin());
+      if (expected >= 0) model.insert(at, {key, i});
+      ASSERT_EQ(corvane::Insert(table, key, i), expected) << i << " " << key;
+    }
+    ASSERT_EQ(corvane::EntryCount(table), model.size());
+    std::vector<corvane::SortedTableEntry> entries = corvane::Entries(table);
+    for (size_t i = 0; i < model.size(); ++i) {
+      EXPECT_EQ(entries[i].key, model[i].first) << i;
+      EXPECT_EQ(entries[i].value, model[i].second) << i;
+      const corvane::SortedTableEntry* entry = corvane::EntryAt(table, i);
+      ASSERT_NE(entry, nullptr);
+      EXPECT_EQ(entry->value, model[i].second) << i;
+    }
+    EXPECT_EQ(corvane::EntryAt(table, model.size()), nullptr);
+    for (int n = -1; n < 601; ++n) {
+      for (const std::string& key : {std::to_string(n), std::to_string(n) + "a", std::to_string(n) + "b"}) {
+        auto at = std::lower_bound(model.begin(), model.end(), key,
+                                   [](const auto& entry, const std::string& k) { return entry.first < k; });
+        corvane::FindResult found = corvane::Find(table, key);
+        EXPECT_EQ(found.found, at != model.end() && at->first == key) << key;
+        EXPECT_EQ(found.position, static_cast<size_t>(at - model.begin())) << key;
+      }
+    }
+  }
 }
 
 TEST(SortedTable, UnsortedTableAppends) {
@@ -75,12 +121,12 @@ TEST(SortedTable, GrowsByFourThenEightThenAQuarter) {
     if (capacities.empty() || capacities.back() != table.capacity) capacities.push_back(table.capacity);
   }
   EXPECT_EQ(capacities, (std::vector<size_t>{4, 8, 12, 16, 20, 28, 36, 44, 52, 60, 68, 85, 106}));
-  ASSERT_EQ(table.entries.size(), 90u);
-  for (size_t i = 0; i < 90; ++i) EXPECT_EQ(table.entries[i].key, std::to_string(100 + i));
+  ASSERT_EQ(corvane::EntryCount(table), 90u);
+  for (size_t i = 0; i < 90; ++i) EXPECT_EQ(corvane::Entries(table)[i].key, std::to_string(100 + i));
   for (size_t i = 0; i < 90; ++i) EXPECT_EQ(corvane::Find(table, std::to_string(100 + i)).position, i);
 
   corvane::Clear(table);
-  EXPECT_TRUE(table.entries.empty());
+  EXPECT_EQ(corvane::EntryCount(table), 0u);
   EXPECT_EQ(table.capacity, 0u);
   EXPECT_EQ(corvane::EntryAt(table, 0), nullptr);
 }

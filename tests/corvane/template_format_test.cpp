@@ -139,6 +139,35 @@ TEST(TemplateFormat, FixedPointMatchesTheLibrary) {
   }
 }
 
+// The precisions the program writes (coordinates 6, minutes 5, feet 3,
+// metres and miles 2), each over many thousands of random values spread over
+// every magnitude the fast path takes and past it, the exact ties of the
+// rounded place scaled by whole numbers, and the neighbours of each tie.
+TEST(TemplateFormat, FixedPointOfEveryPrecisionUsedMatchesTheLibrary) {
+  std::mt19937_64 random(2024);
+  std::uniform_real_distribution<double> exponent(-12.0, 17.0);
+  std::uniform_int_distribution<long long> whole(0, 1LL << 40);
+  std::uniform_int_distribution<int> sign(0, 1);
+  for (int precision : {2, 3, 5, 6}) {
+    SCOPED_TRACE(precision);
+    for (int i = 0; i < 20000; ++i) {
+      double v = std::pow(10.0, exponent(random)) * (sign(random) ? -1 : 1);
+      // An exact tie: an odd multiple of 2^-(precision + 1) ends in 5 just
+      // past the rounded place, with nothing after it.
+      double tie = std::ldexp(static_cast<double>(2 * (whole(random) >> (precision * 3)) + 1), -(precision + 1));
+      double above = std::nextafter(tie, 1e300);
+      double below = std::nextafter(tie, -1e300);
+      EXPECT_EQ(Ours("%0.*lf|%0.*lf|%0.*lf|%0.*lf", precision, v, precision, tie, precision, above, precision, below),
+                Library("%0.*lf|%0.*lf|%0.*lf|%0.*lf", precision, v, precision, tie, precision, above, precision, below))
+          << v << " " << tie;
+    }
+    for (double v : kSpecialDoubles) {
+      if (LibraryStrays(v)) continue;
+      EXPECT_EQ(Ours("%0.*lf", precision, v), Library("%0.*lf", precision, v)) << v;
+    }
+  }
+}
+
 TEST(TemplateFormat, ScientificAndGeneralMatchTheLibrary) {
   for (double v : kSpecialDoubles) {
     if (LibraryStrays(v)) continue;
@@ -163,6 +192,9 @@ TEST(TemplateFormat, IntegersAndTheirFlags) {
       EXPECT_SAME("%u|%X|%x|%08X|%04X|%02X|%16X|%-6X|%o|%#o|%#x|%#X|%#08x|%#.0o|%#.0x|%.0u|%.5x", u, u, u, u, u, u,
                 u, u, u, u, u, u, u, u, u, u, u);
     }
+    // Hexadecimal digits padded to a precision, written in place.
+    EXPECT_SAME("%.8X|%.8x|%.1x|%.0X|%.2X|%.16llx|%.3hhx|%.12lX", u, u, u, u, u, static_cast<unsigned long long>(v),
+                static_cast<unsigned char>(v), static_cast<unsigned long>(v));
     EXPECT_SAME("%hd %hu %hhd %hhu %hx %hhX %ld %lu %lld %llu %zu %zX %zd %jd %ju %td %lx %llo", static_cast<short>(v),
                 static_cast<unsigned short>(v), static_cast<signed char>(v), static_cast<unsigned char>(v),
                 static_cast<unsigned short>(v), static_cast<unsigned char>(v), static_cast<long>(v),
@@ -173,6 +205,8 @@ TEST(TemplateFormat, IntegersAndTheirFlags) {
   }
   EXPECT_SAME("%lld %llu %llX", std::numeric_limits<long long>::min(), std::numeric_limits<unsigned long long>::max(),
               std::numeric_limits<unsigned long long>::max());
+  EXPECT_SAME("%.16llX|%.15llx|%.16llx|%.1llx", std::numeric_limits<unsigned long long>::max(),
+              std::numeric_limits<unsigned long long>::max(), 0ull, 1ull << 63);
 }
 
 TEST(TemplateFormat, ArgumentsTakenAsAVariadicCallPassesThem) {
