@@ -16,9 +16,9 @@ FindResult Find(const SortedTable& table, std::string_view key) {
   }
   // The first entry not below the key: equal keys sort by descending store
   // place, so the largest place starts them.
-  size_t position = table.order.order_of_key({key, static_cast<size_t>(-1)});
+  size_t position = table.order.rank([&](uint32_t place) { return table.stored[place].key < key; });
   bool found = false;
-  if (position < table.order.size()) found = table.order.find_by_order(position)->first == key;
+  if (position < table.order.size()) found = table.stored[table.order.at(position)].key == key;
   return {found, position};
 }
 
@@ -39,7 +39,13 @@ long Insert(SortedTable& table, std::string_view key, uint32_t value, std::strin
   table.stored.push_back(SortedTableEntry{std::string(key), value, std::string(text)});
   table.viewCurrent = false;
   table.staleLookups = 0;
-  if (table.sorted) table.order.insert({table.stored.back().key, table.stored.size() - 1});
+  if (table.sorted) {
+    // Equal keys: the one stored last comes first.
+    table.order.insert(static_cast<uint32_t>(table.stored.size() - 1), [&](uint32_t a, uint32_t b) {
+      int order = table.stored[a].key.compare(table.stored[b].key);
+      return order != 0 ? order < 0 : a > b;
+    });
+  }
   return static_cast<long>(position);
 }
 
@@ -60,18 +66,18 @@ const SortedTableEntry* EntryAt(const SortedTable& table, size_t position) {
   if (!table.viewCurrent && ++table.staleLookups >= table.stored.size() / 8) {
     table.view.clear();
     table.view.reserve(table.stored.size());
-    for (const auto& slot : table.order) table.view.push_back(static_cast<uint32_t>(slot.second));
+    table.order.each([&](uint32_t place) { table.view.push_back(place); });
     table.viewCurrent = true;
   }
   if (table.viewCurrent) return &table.stored[table.view[position]];
-  return &table.stored[table.order.find_by_order(position)->second];
+  return &table.stored[table.order.at(position)];
 }
 
 std::vector<SortedTableEntry> Entries(const SortedTable& table) {
   std::vector<SortedTableEntry> entries;
   entries.reserve(table.stored.size());
   if (!table.sorted) return {table.stored.begin(), table.stored.end()};
-  for (const auto& slot : table.order) entries.push_back(table.stored[slot.second]);
+  table.order.each([&](uint32_t place) { entries.push_back(table.stored[place]); });
   return entries;
 }
 

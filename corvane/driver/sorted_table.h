@@ -10,8 +10,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <ext/pb_ds/assoc_container.hpp>
-#include <ext/pb_ds/tree_policy.hpp>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -27,23 +25,130 @@ struct SortedTableEntry {
 
 namespace sorted_table_detail {
 
-// A stored entry's key and its place in the store; among equal keys the one
-// stored last comes first.
-using Slot = std::pair<std::string_view, size_t>;
-struct SlotOrder {
-  bool operator()(const Slot& a, const Slot& b) const {
-    int order = a.first.compare(b.first);
-    return order != 0 ? order < 0 : a.second > b.second;
+// The store places of a sorted table's entries in key order (equal keys: the
+// one stored last first), in a balanced search tree whose nodes count their
+// subtrees, so that inserting, ranking a key and taking the place at a
+// position each cost log n. A treap: each node's priority is a hash of its
+// store place, so the shape, like everything else, is the same on every run.
+class CountingTree {
+ public:
+  void clear() { nodes_.clear(); root_ = kNone; }
+  size_t size() const { return Size(root_); }
+  // Inserts a store place; `before(a, b)` orders two store places.
+  template <typename Before>
+  void insert(uint32_t place, Before before);
+  // The number of places ordered before a key, `below(place)` telling
+  // whether a stored place comes before it.
+  template <typename Below>
+  size_t rank(Below below) const;
+  // The store place at a position (below size()).
+  uint32_t at(size_t position) const;
+  // Every store place in order.
+  template <typename Visit>
+  void each(Visit visit) const;
+
+ private:
+  static constexpr uint32_t kNone = 0xFFFFFFFF;
+  struct Node {
+    uint32_t place, left, right, size;
+    uint64_t priority;
+  };
+  uint32_t Size(uint32_t n) const { return n == kNone ? 0 : nodes_[n].size; }
+  void Update(uint32_t n) { nodes_[n].size = 1 + Size(nodes_[n].left) + Size(nodes_[n].right); }
+  static uint64_t Priority(uint32_t place) {
+    uint64_t z = place + 0x9E3779B97F4A7C15ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
   }
+  std::vector<Node> nodes_;  // node i holds the i-th inserted place
+  uint32_t root_ = kNone;
 };
-using Tree = __gnu_pbds::tree<Slot, __gnu_pbds::null_type, SlotOrder, __gnu_pbds::rb_tree_tag,
-                              __gnu_pbds::tree_order_statistics_node_update>;
+
+template <typename Before>
+void CountingTree::insert(uint32_t place, Before before) {
+  uint32_t fresh = static_cast<uint32_t>(nodes_.size());
+  nodes_.push_back({place, kNone, kNone, 1, Priority(place)});
+  // Walk down to where the node belongs by key, remembering the path, then
+  // rotate it up while its priority beats its parent's.
+  std::vector<uint32_t> path;
+  uint32_t* link = &root_;
+  while (*link != kNone) {
+    path.push_back(*link);
+    Node& n = nodes_[*link];
+    ++n.size;
+    link = before(place, n.place) ? &n.left : &n.right;
+  }
+  *link = fresh;
+  while (!path.empty()) {
+    uint32_t parent = path.back();
+    path.pop_back();
+    if (nodes_[fresh].priority <= nodes_[parent].priority) break;
+    uint32_t* toParent = path.empty() ? &root_
+                         : nodes_[path.back()].left == parent ? &nodes_[path.back()].left
+                                                              : &nodes_[path.back()].right;
+    if (nodes_[parent].left == fresh) {
+      nodes_[parent].left = nodes_[fresh].right;
+      nodes_[fresh].right = parent;
+    } else {
+      nodes_[parent].right = nodes_[fresh].left;
+      nodes_[fresh].left = parent;
+    }
+    Update(parent);
+    Update(fresh);
+    *toParent = fresh;
+  }
+}
+
+template <typename Below>
+size_t CountingTree::rank(Below below) const {
+  size_t count = 0;
+  for (uint32_t n = root_; n != kNone;) {
+    if (below(nodes_[n].place)) {
+      count += Size(nodes_[n].left) + 1;
+      n = nodes_[n].right;
+    } else {
+      n = nodes_[n].left;
+    }
+  }
+  return count;
+}
+
+inline uint32_t CountingTree::at(size_t position) const {
+  uint32_t n = root_;
+  for (;;) {
+    size_t left = Size(nodes_[n].left);
+    if (position == left) return nodes_[n].place;
+    if (position < left) {
+      n = nodes_[n].left;
+    } else {
+      position -= left + 1;
+      n = nodes_[n].right;
+    }
+  }
+}
+
+template <typename Visit>
+void CountingTree::each(Visit visit) const {
+  std::vector<uint32_t> stack;
+  for (uint32_t n = root_; n != kNone || !stack.empty();) {
+    if (n != kNone) {
+      stack.push_back(n);
+      n = nodes_[n].left;
+    } else {
+      n = stack.back();
+      stack.pop_back();
+      visit(nodes_[n].place);
+      n = nodes_[n].right;
+    }
+  }
+}
 
 }  // namespace sorted_table_detail
 
 struct SortedTable {
   std::deque<SortedTableEntry> stored;  // in the order inserted (no entry moves)
-  sorted_table_detail::Tree order;      // a sorted table's entries in key order
+  sorted_table_detail::CountingTree order;  // a sorted table's entries in key order
   // The store places in key order, for the entry at a position in constant
   // time; rebuilt once enough lookups have passed since the last insert to
   // pay for it.
