@@ -317,7 +317,7 @@ const char* ObjectName(const RunState& run, const char* key) {
   if (!found.found) return nullptr;
   const SortedTableEntry* entry = EntryAt(run.ObjectNameTable, found.position);
   if (!entry || entry->text.empty()) return nullptr;
-  return entry->text.c_str();
+  return entry->text.data();  // NUL-terminated in the table's storage
 }
 
 uint32_t WriteLibraryObject(RunState& run, const char* elementName, const ByteView& data,

@@ -1,6 +1,35 @@
 #include "corvane/driver/sorted_table.h"
 
+#include <cstring>
+
 namespace corvane {
+
+namespace {
+
+constexpr size_t kTextBlockSize = 64 * 1024;
+
+// A copy of the text in the table's storage, followed by a NUL.
+std::string_view Keep(SortedTable& table, std::string_view text) {
+  if (text.empty()) return std::string_view("", 0);
+  size_t need = text.size() + 1;
+  char* at;
+  if (need > kTextBlockSize / 4) {
+    at = table.textBlocks.emplace_back(std::make_unique<char[]>(need)).get();
+  } else {
+    if (table.blockLeft < need) {
+      table.blockAt = table.textBlocks.emplace_back(std::make_unique<char[]>(kTextBlockSize)).get();
+      table.blockLeft = kTextBlockSize;
+    }
+    at = table.blockAt;
+    table.blockAt += need;
+    table.blockLeft -= need;
+  }
+  std::memcpy(at, text.data(), text.size());
+  at[text.size()] = '\0';
+  return {at, text.size()};
+}
+
+}  // namespace
 
 void Create(SortedTable& table, bool sorted, int duplicates) {
   Clear(table);
@@ -36,7 +65,7 @@ long Insert(SortedTable& table, std::string_view key, uint32_t value, std::strin
     position = at.position;
   }
   if (table.stored.size() == table.capacity) table.capacity = GrownCapacity(table.capacity);
-  table.stored.push_back(SortedTableEntry{std::string(key), value, std::string(text)});
+  table.stored.push_back(SortedTableEntry{Keep(table, key), value, Keep(table, text)});
   table.viewCurrent = false;
   table.staleLookups = 0;
   if (table.sorted) {
@@ -57,6 +86,10 @@ void Clear(SortedTable& table) {
   table.staleLookups = 0;
   table.stored.clear();
   table.stored.shrink_to_fit();
+  table.textBlocks.clear();
+  table.textBlocks.shrink_to_fit();
+  table.blockAt = nullptr;
+  table.blockLeft = 0;
   table.capacity = 0;
 }
 

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -17,10 +18,11 @@
 
 namespace corvane {
 
+// The texts are views of the table's own storage, each followed by a NUL.
 struct SortedTableEntry {
-  std::string key;
-  uint32_t value = 0;  // a number (the name tables: file offset of the name)
-  std::string text;    // a text value (the object-name table: the name)
+  std::string_view key;
+  uint32_t value = 0;     // a number (the name tables: file offset of the name)
+  std::string_view text;  // a text value (the object-name table: the name)
 };
 
 namespace sorted_table_detail {
@@ -61,7 +63,7 @@ class CountingTree {
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
   }
-  std::vector<Node> nodes_;  // node i holds the i-th inserted place
+  std::deque<Node> nodes_;  // node i holds the i-th inserted place (a deque: no copy when it grows)
   uint32_t root_ = kNone;
 };
 
@@ -148,6 +150,10 @@ void CountingTree::each(Visit visit) const {
 
 struct SortedTable {
   std::deque<SortedTableEntry> stored;  // in the order inserted (no entry moves)
+  // The entries' texts, packed into blocks that never move.
+  std::vector<std::unique_ptr<char[]>> textBlocks;
+  char* blockAt = nullptr;
+  size_t blockLeft = 0;
   sorted_table_detail::CountingTree order;  // a sorted table's entries in key order
   // The store places in key order, for the entry at a position in constant
   // time; rebuilt once enough lookups have passed since the last insert to

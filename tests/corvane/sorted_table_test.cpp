@@ -13,7 +13,7 @@ namespace {
 
 std::vector<std::string> Keys(const corvane::SortedTable& table) {
   std::vector<std::string> keys;
-  for (const auto& e : corvane::Entries(table)) keys.push_back(e.key);
+  for (const auto& e : corvane::Entries(table)) keys.emplace_back(e.key);
   return keys;
 }
 
