@@ -8,6 +8,7 @@
 #include "tarnwick/driver/record_walk.h"
 #include "tarnwick/driver/run_state.h"
 #include "tarnwick/driver/xml_out.h"
+#include "tarnwick/navaids/ils_writer.h"
 #include "tarnwick/navaids/vor_ils_section.h"
 
 namespace tarnwick {
@@ -16,31 +17,10 @@ using R = VorIlsRecord;
 
 void WriteMsfsIls(RunState& run, const IlsEntry& entry, std::string_view indent, const char* end) {
   const ByteView& record = entry.Record;
-  std::string name;
-  ByteView glideSlope, dme;  // empty: none
-  WalkRecords(run, record.tail(R::kIlsSubrecords), "ILS subrecord", [&](const ByteView& sub) {
-    switch (sub.u16(RecordHeader::kId)) {
-      case R::kGlideSlopeId:
-        if (sub.size() < R::kGlideSlopeSize) {
-          ReportDamage(run, "glide slope subrecord", sub.fileOffset());
-          return false;
-        }
-        glideSlope = sub;
-        return true;
-      case R::kDmeId:
-        if (sub.size() < R::kDmeSize) {
-          ReportDamage(run, "DME subrecord", sub.fileOffset());
-          return false;
-        }
-        dme = sub;
-        return true;
-      case R::kNameId:
-        name = DecodeName(sub);
-        return true;
-      default:
-        return true;  // other subrecords of an ILS are not written
-    }
-  });
+  IlsSubrecords parts = ReadIlsSubrecords(run, record);
+  const std::string& name = parts.name;
+  const ByteView& glideSlope = parts.glideSlope;
+  const ByteView& dme = parts.dme;
 
   XmlFile& out = run.XmlOut;
   MsfsElement ils(indent, "Ils");

@@ -26,10 +26,8 @@ void FindIls(RunState& run, std::string_view airportIdent, uint32_t ilsCode, boo
   WriteIls(run, *entry, primary);
 }
 
-void WriteIls(RunState& run, const IlsEntry& entry, bool primary) {
-  const ByteView& record = entry.Record;
-  std::string name;
-  ByteView glideSlope, dme;  // empty: none
+IlsSubrecords ReadIlsSubrecords(RunState& run, const ByteView& record) {
+  IlsSubrecords parts;
   WalkRecords(run, record.tail(R::kIlsSubrecords), "ILS subrecord", [&](const ByteView& sub) {
     switch (sub.u16(RecordHeader::kId)) {
       case R::kGlideSlopeId:
@@ -37,22 +35,31 @@ void WriteIls(RunState& run, const IlsEntry& entry, bool primary) {
           ReportDamage(run, "glide slope subrecord", sub.fileOffset());
           return false;
         }
-        glideSlope = sub;
+        parts.glideSlope = sub;
         return true;
       case R::kDmeId:
         if (sub.size() < R::kDmeSize) {
           ReportDamage(run, "DME subrecord", sub.fileOffset());
           return false;
         }
-        dme = sub;
+        parts.dme = sub;
         return true;
       case R::kNameId:
-        name = DecodeName(sub);
+        parts.name = DecodeName(sub);
         return true;
       default:
         return true;  // other subrecords of an ILS are not written
     }
   });
+  return parts;
+}
+
+void WriteIls(RunState& run, const IlsEntry& entry, bool primary) {
+  const ByteView& record = entry.Record;
+  IlsSubrecords parts = ReadIlsSubrecords(run, record);
+  const std::string& name = parts.name;
+  const ByteView& glideSlope = parts.glideSlope;
+  const ByteView& dme = parts.dme;
 
   XmlFile& out = run.XmlOut;
   WriteFormatted(out,
