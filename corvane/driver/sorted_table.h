@@ -34,7 +34,11 @@ namespace sorted_table_detail {
 // store place, so the shape, like everything else, is the same on every run.
 class CountingTree {
  public:
-  void clear() { nodes_.clear(); root_ = kNone; }
+  void clear() {
+    nodes_.clear();
+    path_.clear();
+    root_ = kNone;
+  }
   size_t size() const { return Size(root_); }
   // Inserts a store place; `before(a, b)` orders two store places.
   template <typename Before>
@@ -65,6 +69,7 @@ class CountingTree {
   }
   std::deque<Node> nodes_;  // node i holds the i-th inserted place (a deque: no copy when it grows)
   uint32_t root_ = kNone;
+  std::vector<uint32_t> path_;  // insert's walk down, kept so an insert allocates nothing
 };
 
 template <typename Before>
@@ -73,7 +78,8 @@ void CountingTree::insert(uint32_t place, Before before) {
   nodes_.push_back({place, kNone, kNone, 1, Priority(place)});
   // Walk down to where the node belongs by key, remembering the path, then
   // rotate it up while its priority beats its parent's.
-  std::vector<uint32_t> path;
+  std::vector<uint32_t>& path = path_;
+  path.clear();
   uint32_t* link = &root_;
   while (*link != kNone) {
     path.push_back(*link);
