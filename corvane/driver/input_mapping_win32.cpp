@@ -44,20 +44,6 @@ std::string SystemErrorText(int code) {
   return TrimSystemText(std::string(text, n < sizeof text ? n : 0));
 }
 
-std::string TrimSystemText(std::string text) {
-  while (!text.empty()) {
-    auto c = static_cast<unsigned char>(text.back());
-    if (c != ' ' && c != '.' && c >= 32 && c != 127) break;
-    text.pop_back();
-  }
-  return text;
-}
-
-void ReportSystemError(RunState& run, const std::string& message, int code) {
-  std::fprintf(run.Stdout, "%s\n(%s)\nError code: %d\n", message.c_str(), SystemErrorText(code).c_str(), code);
-  std::fflush(run.Stdout);
-}
-
 int MapFile(RunState& run, const std::string& name, const char* lockName, FileMapping& mapping) {
   UnmapFile(mapping);
   // The size by name; unlike a directory search, this never matches wildcards.
