@@ -50,14 +50,15 @@ struct Task {
 
 // Groups the items into tasks in their order; inputBefore[t] is the input
 // of the tasks before t.
-std::vector<Task> MakeTasks(const std::vector<SubsectionItem>& items, std::vector<size_t>& inputBefore) {
+std::vector<Task> MakeTasks(const std::vector<SubsectionItem>& items, size_t taskBytes,
+                            std::vector<size_t>& inputBefore) {
   std::vector<Task> tasks;
   inputBefore.assign(1, 0);
   size_t start = 0;
   size_t bytes = 0;
   for (size_t i = 0; i < items.size(); ++i) {
     if (!items[i].damaged) bytes += items[i].size;
-    if (bytes >= kTaskBytes || i + 1 == items.size()) {
+    if (bytes >= taskBytes || i + 1 == items.size()) {
       Task task;
       task.first = start;
       task.last = i + 1;
@@ -202,7 +203,7 @@ void DecodeSubsections(RunState& run, SectionHandler& handler, const std::vector
   std::vector<Task> tasks;
   if (threads > 1 && !run.Deferred) {
     std::unique_ptr<SectionHandler> probe = handler.CopyFor(run);
-    if (probe) tasks = MakeTasks(items, inputBefore);
+    if (probe) tasks = MakeTasks(items, run.DecodingPieceBytes ? run.DecodingPieceBytes : kTaskBytes, inputBefore);
   }
   if (tasks.size() < 2) {
     DecodeItems(run, handler, items.data(), items.data() + items.size());

@@ -95,6 +95,9 @@ struct RunState {
   // sections beside the main one: 0 chooses by the machine, 1 decodes
   // everything on the main thread. The output is the same either way.
   unsigned DecodingThreads = 0;
+  // Input handed to a decoding thread at a time, whole subsections; 0: about
+  // 256 KB. Tests and the fuzz target make it small to share small files out.
+  size_t DecodingPieceBytes = 0;
 
   // Set on the run state of a decoding thread: its console lines and damage
   // reports are kept here, in order, for the main run to give out.
