@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tarnwick/driver/program.h"
@@ -109,7 +110,7 @@ struct Outcome {
   std::vector<uint32_t> signs;  // latitude, longitude and record offset of each queued sign
 };
 
-Outcome RunWith(const fixture::TempDir& dir, unsigned threads) {
+Outcome RunWith(const fixture::TempDir& dir, unsigned threads, size_t pieceBytes = 0) {
   fixture::SetEnvironment("SOURCE_DATE_EPOCH", fixture::kTestEpoch);
   fixture::CaptureStream out, err;
   Outcome outcome;
@@ -117,6 +118,7 @@ Outcome RunWith(const fixture::TempDir& dir, unsigned threads) {
   run.Stdout = out.stream();
   run.Stderr = err.stream();
   run.DecodingThreads = threads;
+  run.DecodingPieceBytes = pieceBytes;
   outcome.exitCode = tarnwick::RunTarnwick(run, {"tarnwick", dir.file("in.bgl"), dir.file("out.xml")});
   for (const tarnwick::TaxiwaySignEntry& sign : run.TaxiwaySignEntries.Entries()) {
     outcome.signs.push_back(sign.Latitude);
@@ -149,9 +151,11 @@ TEST(ParallelDecoding, EveryThreadCountGivesTheSameRun) {
   EXPECT_EQ(alone.signs.size(), 9u);
   EXPECT_TRUE(fixture::XmlIsWellFormed(alone.xml));
 
-  for (unsigned threads : {2u, 3u, 8u, 0u}) {
-    SCOPED_TRACE(threads);
-    const Outcome shared = RunWith(dir, threads);
+  // Pieces of the usual size and one subsection each.
+  const std::pair<unsigned, size_t> shares[] = {{2, 0}, {3, 0}, {8, 0}, {0, 0}, {4, 1}};
+  for (auto [threads, pieceBytes] : shares) {
+    SCOPED_TRACE(testing::Message() << threads << " threads, pieces of " << pieceBytes);
+    const Outcome shared = RunWith(dir, threads, pieceBytes);
     EXPECT_EQ(shared.exitCode, alone.exitCode);
     EXPECT_EQ(shared.out, alone.out);
     EXPECT_EQ(shared.err, alone.err);
