@@ -5,6 +5,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -95,7 +96,15 @@ class TaskPool {
            std::vector<Task>& tasks, std::vector<size_t>& inputBefore, unsigned threads)
       : run_(run), handler_(handler), items_(items), tasks_(tasks), inputBefore_(inputBefore) {
     for (unsigned i = 0; i < threads; ++i) decoding_.push_back(std::make_unique<DecodingRun>(run, handler));
-    for (auto& decoding : decoding_) threads_.emplace_back(&TaskPool::DecodeLoop, this, decoding.get());
+    // A thread the system cannot start leaves its work to the others; the
+    // main thread decodes whatever no thread has taken.
+    for (auto& decoding : decoding_) {
+      try {
+        threads_.emplace_back(&TaskPool::DecodeLoop, this, decoding.get());
+      } catch (const std::system_error&) {
+        break;
+      }
+    }
   }
   ~TaskPool() {
     {

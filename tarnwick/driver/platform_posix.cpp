@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
+#include <system_error>
 #include <thread>
 #include <vector>
 #include <cstdlib>
@@ -78,7 +79,14 @@ size_t ReadFileStart(FILE* in, uint8_t* to, size_t length) {
     size_t size = std::min(piece, length - start);
     if (!ReadPiece(fd, to + start, size, static_cast<off_t>(start))) whole = false;
   };
-  for (size_t i = 1; i < readers && i * piece < length; ++i) threads.emplace_back(read, i);
+  // A piece whose thread the system cannot start is read here.
+  for (size_t i = 1; i < readers && i * piece < length; ++i) {
+    try {
+      threads.emplace_back(read, i);
+    } catch (const std::system_error&) {
+      read(i);
+    }
+  }
   read(0);
   for (auto& thread : threads) thread.join();
   if (!whole || fseeko(in, static_cast<off_t>(length), SEEK_SET) != 0) return 0;

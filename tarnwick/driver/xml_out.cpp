@@ -3,6 +3,7 @@
 #include "tarnwick/driver/platform.h"
 
 #include <cstring>
+#include <system_error>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -167,17 +168,31 @@ void XmlFile::WriterLoop() {
   }
 }
 
-void XmlFile::StartWriter() {
-  if (writer_.joinable()) return;
+bool XmlFile::StartWriter() {
+  if (writer_.joinable()) return true;
   stop_ = false;
   queue_.clear();
   bufferQueued_[0] = bufferQueued_[1] = false;
   queuedBlockBytes_ = 0;
-  writer_ = std::thread(&XmlFile::WriterLoop, this);
+  try {
+    writer_ = std::thread(&XmlFile::WriterLoop, this);
+  } catch (const std::system_error&) {
+    return false;
+  }
+  return true;
 }
 
 void XmlFile::Queue(Piece piece) {
-  StartWriter();
+  // Without a writer thread the piece is written here.
+  if (!StartWriter()) {
+    if (piece.buffer < 0) {
+      WriteRaw(piece.text, piece.length);
+      pool_.Give(std::move(piece.owned.text));
+    } else {
+      WriteOut(piece.text, piece.length);
+    }
+    return;
+  }
   {
     std::unique_lock<std::mutex> lock(mutex_);
     if (piece.buffer < 0) {

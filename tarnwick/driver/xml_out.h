@@ -119,7 +119,8 @@ class XmlFile {
     Block owned;
   };
   void Queue(Piece piece);
-  void StartWriter();
+  // Starts the writer thread unless it runs; false when the system cannot.
+  bool StartWriter();
   // Waits until the writer has written everything handed to it.
   void WaitForWriter();
   void StopWriter();
