@@ -129,7 +129,7 @@ void PlaceTerminalWaypoints(RunState& run, const char* ident) {
 // The name-list attributes of the first index entry of the ident field; an
 // ident listed twice would repeat the attributes.
 void WriteNameListAttributes(RunState& run, uint32_t identField) {
-  const IcaoIndexEntry* first = run.IcaoIndex.Find(identField);
+  std::optional<IcaoIndexEntry> first = run.IcaoIndex.Find(identField);
   if (!first) return;
   const IcaoIndexEntry& entry = *first;
   const struct {

@@ -4,7 +4,9 @@
 // target creates a fresh one for every run.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -104,14 +106,17 @@ struct KeyHash {
 // the gathering decoders do not look at, so Index brings the index up to date
 // before the lookups: keyOf(node) gives a node's key, or null for a node that
 // has none, and is the same for every call on one list. The nodes of a key
-// are chained through a link per node; a key of up to 8 bytes (every ident)
-// is held as a number, so the index costs a few bytes per node.
+// are chained back from its last one through a 32-bit link per node; a key
+// of up to 8 bytes (every ident) is held as a number in a table of its own
+// (open addressing, 12 bytes a slot), so the index costs a few bytes per node.
 class KeyedGatheredList : public GatheredList {
  public:
   template <typename KeyOf>
   void Index(KeyOf keyOf) {
+    if (indexed_ == nodes_.size()) return;
+    previous_.reserve(nodes_.size());
     for (; indexed_ < nodes_.size(); ++indexed_) {
-      next_.push_back(kEnd);
+      previous_.push_back(kEnd);
       if (const char* key = keyOf(nodes_[indexed_])) Link(key, static_cast<uint32_t>(indexed_));
     }
   }
@@ -121,17 +126,19 @@ class KeyedGatheredList : public GatheredList {
 
  private:
   static constexpr uint32_t kEnd = 0xFFFFFFFF;
-  struct Chain {
-    uint32_t head = kEnd;
-    uint32_t tail = kEnd;
-  };
   void Link(std::string_view key, uint32_t position);
-  const Chain* ChainOf(std::string_view key) const;
+  // The slot of a packed short key: its own, or the free one where it would go.
+  size_t SlotOf(uint64_t packed) const;
+  void GrowShort();
 
   size_t indexed_ = 0;
-  std::vector<uint32_t> next_;  // per indexed node: the next node of its key, or kEnd
-  std::unordered_map<uint64_t, Chain> short_;  // keys of up to 8 bytes, packed
-  std::unordered_map<std::string, Chain, KeyHash, std::equal_to<>> long_;
+  std::vector<uint32_t> previous_;  // per indexed node: the node before it of its key, or kEnd
+  // Keys of up to 8 bytes, packed, with the last node of each (kEnd: a free
+  // slot); a power of two in size, at most three quarters full.
+  std::vector<uint64_t> shortKeys_;
+  std::vector<uint32_t> shortLast_;
+  size_t shortCount_ = 0;
+  std::unordered_map<std::string, uint32_t, KeyHash, std::equal_to<>> long_;  // longer keys: last node
 };
 
 // File offsets, each kept once: open addressing in a table at most half
@@ -149,8 +156,10 @@ class OffsetSet {
 };
 
 // The taxiway-sign list: a node's second value is 1 while its sign waits for
-// an airport and 0 once an airport has taken it. A grid of the pending signs'
-// positions finds those near an airport without walking all the others.
+// an airport and 0 once an airport has taken it. A grid of the pending signs
+// finds those near an airport without walking all the others: each occupied
+// cell chains its pending signs through a 32-bit link per node, and the
+// signs' positions are read again (positionOf) when an airport looks.
 class PlacedGatheredList : public GatheredList {
  public:
   // A sign's position in degrees, as positionOf gives it.
@@ -166,6 +175,7 @@ class PlacedGatheredList : public GatheredList {
   // taken), and is the same for every call on one list.
   template <typename PositionOf, typename Take>
   void TakeNear(double latitude, double longitude, double reach, PositionOf positionOf, Take take) {
+    if (indexed_ < nodes_.size()) next_.resize(nodes_.size(), kEnd);
     for (; indexed_ < nodes_.size(); ++indexed_) {
       if (nodes_[indexed_].second == 0) continue;
       if (std::optional<Position> at = positionOf(nodes_[indexed_])) {
@@ -177,28 +187,65 @@ class PlacedGatheredList : public GatheredList {
     // took every sign there was.
     if (last_ && last_->latitude == latitude && last_->longitude == longitude && last_->reach == reach) return;
     last_ = Query{latitude, longitude, reach};
-    for (const Placed& sign : Collect(latitude, longitude, reach)) {
+    if (pending_ == 0 || !Reachable(latitude, longitude, reach)) return;
+    std::vector<Placed> found;
+    auto within = [&](uint32_t node) {
+      // Only placed signs are chained, and positionOf gave each a position.
+      Position at = *positionOf(std::as_const(nodes_[node]));
+      bool near = std::fabs(at.latitude - latitude) < reach && std::fabs(at.longitude - longitude) < reach;
+      if (near) found.push_back(Placed{node, at});
+      return near;
+    };
+    Collect(latitude, longitude, reach, FunctionRef(within));
+    // Cells are visited in no particular order; the list order is restored.
+    std::sort(found.begin(), found.end(), [](const Placed& a, const Placed& b) { return a.node < b.node; });
+    for (const Placed& sign : found) {
       nodes_[sign.node].second = 0;
       take(std::as_const(nodes_[sign.node]), sign.at);
     }
   }
 
  private:
+  static constexpr uint32_t kEnd = 0xFFFFFFFF;
   struct Placed {
     uint32_t node;
     Position at;
   };
+  // A callable taken by reference: whether a pending sign is within reach
+  // (it is then collected).
+  struct FunctionRef {
+    template <typename F>
+    explicit FunctionRef(F& f)
+        : object(&f), call([](void* o, uint32_t node) { return (*static_cast<F*>(o))(node); }) {}
+    bool operator()(uint32_t node) const { return call(object, node); }
+    void* object;
+    bool (*call)(void*, uint32_t);
+  };
   void Place(uint32_t node, const Position& at);
-  // Removes the signs within reach from the grid and returns them in list
-  // order.
-  std::vector<Placed> Collect(double latitude, double longitude, double reach);
+  static bool Reachable(double latitude, double longitude, double reach);
+  // Unchains the pending signs of the cells around the point for which
+  // within(node) holds.
+  void Collect(double latitude, double longitude, double reach, FunctionRef within);
+  void Sweep(size_t slot, FunctionRef within);
+  // The slot of a cell: its own, or the free one where it would go.
+  size_t SlotOf(uint64_t cell) const;
+  void GrowCells();
 
   struct Query {
     double latitude, longitude, reach;
   };
 
   size_t indexed_ = 0;
-  std::unordered_map<uint64_t, std::vector<Placed>> cells_;  // cell -> its pending signs in list order
+  std::vector<uint32_t> next_;  // per node: the next pending sign of its cell, or kEnd
+  // Occupied cells (open addressing, a power of two in size, at most half
+  // full; kFreeCell, a row no position gives, marks a free slot) with the
+  // first pending sign of each, kEnd once none is left: a cell keeps its
+  // slot when emptied.
+  static constexpr uint64_t kFreeCell = uint64_t{1} << 63;
+  std::vector<uint64_t> cellKeys_;
+  std::vector<uint32_t> cellFirst_;
+  size_t cellCount_ = 0;
+  size_t pending_ = 0;         // signs chained in the grid
   std::optional<Query> last_;  // the last call's question, while no sign has been placed since
 };
 
@@ -210,34 +257,33 @@ struct GatheredLists {
   PlacedGatheredList TaxiwaySignList;      // sign record offset, 1 while pending, 0 once taken
 };
 
-// The airport name index, in file order, with the position of the first
-// entry of each ident field.
+// The airport name index, as stored in the mapped file: entries are read
+// where they lie, with a table (open addressing, 32-bit slots) of the
+// position of the first entry of each ident field.
 class IcaoIndexList {
  public:
-  void clear() {
-    entries_.clear();
-    first_.clear();
-  }
-  void reserve(size_t n) { entries_.reserve(n); }
-  void push_back(const IcaoIndexEntry& entry) {
-    first_.emplace(entry.identField, entries_.size());
-    entries_.push_back(entry);
-  }
-  bool empty() const { return entries_.empty(); }
-  size_t size() const { return entries_.size(); }
-  const IcaoIndexEntry& operator[](size_t i) const { return entries_[i]; }
-  std::vector<IcaoIndexEntry>::const_iterator begin() const { return entries_.begin(); }
-  std::vector<IcaoIndexEntry>::const_iterator end() const { return entries_.end(); }
+  static constexpr size_t kEntrySize = 20;
 
-  // The first entry of an ident field, or null.
-  const IcaoIndexEntry* Find(uint32_t identField) const {
-    auto it = first_.find(identField);
-    return it == first_.end() ? nullptr : &entries_[it->second];
+  void clear() {
+    entries_ = ByteView{};
+    count_ = 0;
+    first_.clear();
+    first_.shrink_to_fit();
   }
+  // Takes the index: the entries that `entries` holds whole, in file order.
+  void Assign(const ByteView& entries);
+  bool empty() const { return count_ == 0; }
+  size_t size() const { return count_; }
+  IcaoIndexEntry operator[](size_t i) const;
+
+  // The first entry of an ident field, or nothing.
+  std::optional<IcaoIndexEntry> Find(uint32_t identField) const;
 
  private:
-  std::vector<IcaoIndexEntry> entries_;
-  std::unordered_map<uint32_t, size_t> first_;
+  uint32_t IdentField(size_t i) const { return entries_.u32(i * kEntrySize + 8); }
+  ByteView entries_;
+  size_t count_ = 0;
+  std::vector<uint32_t> first_;  // entry position + 1, or 0 for a free slot; a power of two in size
 };
 
 // What a run has decoded so far, so that entries pointing at shared data

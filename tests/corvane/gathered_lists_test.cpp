@@ -14,10 +14,12 @@
 #include <vector>
 
 #include "corvane/driver/run_state.h"
+#include "tests/support/byte_builder.h"
 
 namespace {
 
 using corvane::GatheredNode;
+using fixture::Bytes;
 using corvane::KeyedGatheredList;
 using corvane::PlacedGatheredList;
 
@@ -229,15 +231,24 @@ TEST(PlacedGatheredList, MatchesAListWalkedFromItsHead) {
 
 // ---------------------------------------------------------------- name index
 
+// Name index entries as stored: 20 bytes each, the city position at +4 and
+// the ident field at +8, the other bytes marked with the entry's number.
+Bytes IndexEntries(const std::vector<std::pair<uint32_t, uint16_t>>& entries) {
+  fixture::ByteBuilder b;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    b.u8(0x30 | (i & 15)).u8(0x40).u8(0x50).u8(0x06).u16(entries[i].second).u16(0).u32(entries[i].first);
+    for (int pad = 12; pad < 20; ++pad) b.u8(static_cast<uint8_t>(i));
+  }
+  return b.bytes();
+}
+
+corvane::ByteView ViewOf(const Bytes& bytes, size_t size) { return corvane::ByteView{bytes.data(), size, 0}; }
+
 TEST(IcaoIndexList, FindsTheFirstEntryOfAnIdentField) {
-  auto entry = [](uint32_t ident, uint32_t city) {
-    corvane::IcaoIndexEntry e;
-    e.identField = ident;
-    e.cityPosition = city;
-    return e;
-  };
+  const Bytes bytes = IndexEntries({{7, 0}, {9, 1}, {7, 2}, {0, 3}});
   corvane::IcaoIndexList index;
-  for (auto e : {entry(7, 0), entry(9, 1), entry(7, 2), entry(0, 3)}) index.push_back(e);
+  index.Assign(ViewOf(bytes, bytes.size()));
+  ASSERT_EQ(index.size(), 4u);
   struct Case {
     uint32_t ident;
     std::optional<uint32_t> city;
@@ -245,21 +256,63 @@ TEST(IcaoIndexList, FindsTheFirstEntryOfAnIdentField) {
   const Case cases[] = {{7, 0}, {9, 1}, {0, 3}, {8, std::nullopt}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ident);
-    const corvane::IcaoIndexEntry* found = index.Find(c.ident);
-    ASSERT_EQ(found != nullptr, c.city.has_value());
+    std::optional<corvane::IcaoIndexEntry> found = index.Find(c.ident);
+    ASSERT_EQ(found.has_value(), c.city.has_value());
     if (found) {
       EXPECT_EQ(found->cityPosition, *c.city);
     }
   }
-  // A second name list replaces the first one whole.
-  index.clear();
-  EXPECT_EQ(index.Find(9), nullptr);
-  index.push_back(entry(9, 5));
-  index.push_back(entry(9, 6));
-  ASSERT_NE(index.Find(9), nullptr);
-  EXPECT_EQ(index.Find(9)->cityPosition, 5u);
-  EXPECT_EQ(index.Find(7), nullptr);
+  // The entry is read from its bytes.
+  const corvane::IcaoIndexEntry third = index[2];
+  EXPECT_EQ(third.regionPosition, 2u);
+  EXPECT_EQ(third.countryPosition, 0u);
+  EXPECT_EQ(third.statePosition, 0x65u);
+  EXPECT_EQ(third.identField, 7u);
+  EXPECT_EQ(third.raw[0], 0x32);
+  EXPECT_EQ(third.raw[19], 2);
+
+  // A second name list replaces the first one whole; bytes that do not make
+  // a whole entry are not one.
+  const Bytes second = IndexEntries({{9, 5}, {9, 6}, {7, 7}});
+  index.Assign(ViewOf(second, second.size() - 1));
   EXPECT_EQ(index.size(), 2u);
+  ASSERT_TRUE(index.Find(9).has_value());
+  EXPECT_EQ(index.Find(9)->cityPosition, 5u);
+  EXPECT_FALSE(index.Find(7).has_value());
+  index.clear();
+  EXPECT_TRUE(index.empty());
+  EXPECT_FALSE(index.Find(9).has_value());
+}
+
+// Ident fields that crowd the table's slots (many alike in their low bits,
+// many repeated) find the first entry of each across the table's sizes.
+TEST(IcaoIndexList, MatchesAFirstMatchSearch) {
+  std::mt19937 random(5);
+  for (size_t count : {1u, 2u, 15u, 16u, 17u, 1000u, 65535u}) {
+    SCOPED_TRACE(count);
+    std::vector<std::pair<uint32_t, uint16_t>> entries;
+    for (size_t i = 0; i < count; ++i) {
+      uint32_t ident = random() % 3 == 0 ? static_cast<uint32_t>(random() % 50) << 16 : static_cast<uint32_t>(random() % (count + 1));
+      entries.emplace_back(ident, static_cast<uint16_t>(i));
+    }
+    const Bytes bytes = IndexEntries(entries);
+    corvane::IcaoIndexList index;
+    index.Assign(ViewOf(bytes, bytes.size()));
+    for (uint32_t probe = 0; probe < 200; ++probe) {
+      uint32_t ident = probe % 2 ? probe << 16 : probe * 7;
+      std::optional<uint16_t> expected;
+      for (const auto& [field, city] : entries)
+        if (field == ident) {
+          expected = city;
+          break;
+        }
+      std::optional<corvane::IcaoIndexEntry> found = index.Find(ident);
+      ASSERT_EQ(found.has_value(), expected.has_value()) << ident;
+      if (found) {
+        ASSERT_EQ(found->cityPosition, *expected) << ident;
+      }
+    }
+  }
 }
 
 }  // namespace
