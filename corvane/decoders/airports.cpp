@@ -122,8 +122,8 @@ void PlaceTaxiwaySigns(RunState& run, double latitude, double longitude) {
 void PlaceTerminalWaypoints(RunState& run, const char* ident) {
   FieldText owner;
   KeyedGatheredList& list = run.Lists.TerminalWaypointList;
-  list.Index([&owner](const GatheredNode& node) { return UnpackIdent(node.second, owner); });
-  for (uint32_t i : list.Positions(ident)) WriteTerminalWaypoint(run, list[i].first);
+  auto keyOf = [&owner](const GatheredNode& node) { return UnpackIdent(node.second, owner); };
+  for (uint32_t i : list.Positions(ident, keyOf)) WriteTerminalWaypoint(run, list[i].first);
 }
 
 // The name-list attributes of the first index entry of the ident field; an
@@ -143,7 +143,7 @@ void WriteNameListAttributes(RunState& run, uint32_t identField) {
       {"\n\t\tregion=", run.RegionNames, entry.regionPosition},
   };
   for (const auto& name : names) {
-    const SortedTableEntry* found = EntryAt(name.table, name.position);
+    std::optional<SortedTableEntry> found = EntryAt(name.table, name.position);
     if (!found || found->key.empty()) continue;
     WriteText(run, name.attribute);
     WriteQuoted(run, found->key);

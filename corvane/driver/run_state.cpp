@@ -37,14 +37,7 @@ uint64_t Cell(int32_t row, int32_t column) {
   return uint64_t{static_cast<uint32_t>(row)} << 32 | static_cast<uint32_t>(column);
 }
 
-// Spreads a 64-bit key over all bits, for the slot of an open-addressing
-// table.
-uint64_t Mixed(uint64_t key) {
-  key ^= key >> 33;
-  key *= 0xFF51AFD7ED558CCDull;
-  key ^= key >> 33;
-  return key;
-}
+using gathered_detail::Mixed;
 
 }  // namespace
 
@@ -125,62 +118,7 @@ void PlacedGatheredList::Collect(double latitude, double longitude, double reach
   }
 }
 
-namespace {
-
-// A key of up to 8 bytes as a number; keys hold no zero byte, so two
-// different keys never pack alike.
-uint64_t PackedKey(std::string_view key) {
-  uint64_t packed = 0;
-  for (size_t i = 0; i < key.size(); ++i) packed |= uint64_t{static_cast<unsigned char>(key[i])} << (8 * i);
-  return packed;
-}
-
-}  // namespace
-
-size_t KeyedGatheredList::SlotOf(uint64_t packed) const {
-  size_t mask = shortKeys_.size() - 1;
-  for (size_t slot = Mixed(packed) & mask;; slot = (slot + 1) & mask)
-    if (shortLast_[slot] == kEnd || shortKeys_[slot] == packed) return slot;
-}
-
-void KeyedGatheredList::GrowShort() {
-  std::vector<uint64_t> keys = std::move(shortKeys_);
-  std::vector<uint32_t> last = std::move(shortLast_);
-  shortKeys_.assign(keys.empty() ? 64 : 2 * keys.size(), 0);
-  shortLast_.assign(shortKeys_.size(), kEnd);
-  for (size_t i = 0; i < keys.size(); ++i) {
-    if (last[i] == kEnd) continue;
-    size_t slot = SlotOf(keys[i]);
-    shortKeys_[slot] = keys[i];
-    shortLast_[slot] = last[i];
-  }
-}
-
-void KeyedGatheredList::Link(std::string_view key, uint32_t position) {
-  uint32_t* last;
-  if (key.size() <= 8) {
-    if (4 * (shortCount_ + 1) > 3 * shortKeys_.size()) GrowShort();
-    uint64_t packed = PackedKey(key);
-    size_t slot = SlotOf(packed);
-    if (shortLast_[slot] == kEnd) {
-      shortKeys_[slot] = packed;
-      ++shortCount_;
-    }
-    last = &shortLast_[slot];
-  } else {
-    last = &long_.try_emplace(std::string(key), kEnd).first->second;
-  }
-  previous_[position] = *last;
-  *last = position;
-}
-
-std::vector<uint32_t> KeyedGatheredList::Positions(std::string_view key) const {
-  uint32_t last = kEnd;
-  if (key.size() <= 8) {
-    if (!shortKeys_.empty()) last = shortLast_[SlotOf(PackedKey(key))];
-  } else if (auto it = long_.find(key); it != long_.end()) {
-    last = it->second;
-  }
+std::vector<uint32_t> KeyedGatheredList::ChainFrom(uint32_t last) const {
   std::vector<uint32_t> positions;
   for (uint32_t at = last; at != kEnd; at = previous_[at]) positions.push_back(at);
   std::reverse(positions.begin(), positions.end());

@@ -100,43 +100,109 @@ struct KeyHash {
   size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
 };
 
+namespace gathered_detail {
+
+// Spreads a 64-bit key over all bits, for the slot of an open-addressing
+// table.
+inline uint64_t Mixed(uint64_t key) {
+  key ^= key >> 33;
+  key *= 0xFF51AFD7ED558CCDull;
+  key ^= key >> 33;
+  return key;
+}
+
+// A key of up to 8 bytes as a number; keys hold no zero byte, so two
+// different keys never pack alike.
+inline uint64_t PackedKey(std::string_view key) {
+  uint64_t packed = 0;
+  for (size_t i = 0; i < key.size(); ++i) packed |= uint64_t{static_cast<unsigned char>(key[i])} << (8 * i);
+  return packed;
+}
+
+}  // namespace gathered_detail
+
 // A gathered list with an index from a text key of each node to the
 // positions of its nodes in list order, so that the nodes of one key are
 // found without walking all the others. The key is read from the file, which
-// the gathering decoders do not look at, so Index brings the index up to date
-// before the lookups: keyOf(node) gives a node's key, or null for a node that
-// has none, and is the same for every call on one list. The nodes of a key
-// are chained back from its last one through a 32-bit link per node; a key
-// of up to 8 bytes (every ident) is held as a number in a table of its own
-// (open addressing, 12 bytes a slot), so the index costs a few bytes per node.
+// the gathering decoders do not look at, so a lookup first indexes the nodes
+// appended since the last one: keyOf(node) gives a node's key, or null for a
+// node that has none, and is the same for every call on one list. The nodes
+// of a key are chained back from its last one through a 32-bit link per
+// node; a key of up to 8 bytes (every ident) has a 32-bit slot, its last
+// node, in a table at most half full whose keys are read again through
+// keyOf, so the index costs a few bytes per node and holds no key text.
 class KeyedGatheredList : public GatheredList {
  public:
+  // The positions of the nodes of `key`, in list order.
   template <typename KeyOf>
-  void Index(KeyOf keyOf) {
-    if (indexed_ == nodes_.size()) return;
-    previous_.reserve(nodes_.size());
-    for (; indexed_ < nodes_.size(); ++indexed_) {
-      previous_.push_back(kEnd);
-      if (const char* key = keyOf(nodes_[indexed_])) Link(key, static_cast<uint32_t>(indexed_));
+  std::vector<uint32_t> Positions(std::string_view key, KeyOf keyOf) {
+    Index(keyOf);
+    uint32_t last = kEnd;
+    if (key.size() <= 8) {
+      if (!slots_.empty()) last = slots_[SlotOf(gathered_detail::PackedKey(key), keyOf)];
+    } else if (auto it = long_.find(key); it != long_.end()) {
+      last = it->second;
     }
+    return ChainFrom(last);
   }
-  // The positions of the nodes of `key` that the last Index saw, in list
-  // order.
-  std::vector<uint32_t> Positions(std::string_view key) const;
 
  private:
   static constexpr uint32_t kEnd = 0xFFFFFFFF;
-  void Link(std::string_view key, uint32_t position);
-  // The slot of a packed short key: its own, or the free one where it would go.
-  size_t SlotOf(uint64_t packed) const;
-  void GrowShort();
+
+  template <typename KeyOf>
+  void Index(KeyOf& keyOf) {
+    if (indexed_ == nodes_.size()) return;
+    previous_.resize(nodes_.size(), kEnd);
+    for (; indexed_ < nodes_.size(); ++indexed_) {
+      const char* key = keyOf(nodes_[indexed_]);
+      if (!key) continue;
+      std::string_view text(key);
+      uint32_t* last;
+      if (text.size() <= 8) {
+        uint64_t packed = gathered_detail::PackedKey(text);  // before keyOf is called again
+        if (2 * (shortCount_ + 1) > slots_.size()) Grow(keyOf);
+        size_t slot = SlotOf(packed, keyOf);
+        shortCount_ += slots_[slot] == kEnd;
+        last = &slots_[slot];
+      } else {
+        last = &long_.try_emplace(std::string(text), kEnd).first->second;
+      }
+      previous_[indexed_] = *last;
+      *last = static_cast<uint32_t>(indexed_);
+    }
+  }
+  // The packed key of an indexed node with a short key.
+  template <typename KeyOf>
+  uint64_t PackedAt(uint32_t position, KeyOf& keyOf) const {
+    const char* key = keyOf(nodes_[position]);
+    return key ? gathered_detail::PackedKey(key) : ~uint64_t{0};
+  }
+  // The slot of a packed short key: its own, or the free one where it would
+  // go.
+  template <typename KeyOf>
+  size_t SlotOf(uint64_t packed, KeyOf& keyOf) const {
+    size_t mask = slots_.size() - 1;
+    for (size_t slot = gathered_detail::Mixed(packed) & mask;; slot = (slot + 1) & mask)
+      if (slots_[slot] == kEnd || PackedAt(slots_[slot], keyOf) == packed) return slot;
+  }
+  template <typename KeyOf>
+  void Grow(KeyOf& keyOf) {
+    std::vector<uint32_t> old = std::move(slots_);
+    slots_.assign(old.empty() ? 64 : 2 * old.size(), kEnd);
+    size_t mask = slots_.size() - 1;
+    for (uint32_t last : old) {
+      if (last == kEnd) continue;
+      size_t slot = gathered_detail::Mixed(PackedAt(last, keyOf)) & mask;
+      while (slots_[slot] != kEnd) slot = (slot + 1) & mask;
+      slots_[slot] = last;
+    }
+  }
+  // The positions chained back from `last`, in list order.
+  std::vector<uint32_t> ChainFrom(uint32_t last) const;
 
   size_t indexed_ = 0;
   std::vector<uint32_t> previous_;  // per indexed node: the node before it of its key, or kEnd
-  // Keys of up to 8 bytes, packed, with the last node of each (kEnd: a free
-  // slot); a power of two in size, at most three quarters full.
-  std::vector<uint64_t> shortKeys_;
-  std::vector<uint32_t> shortLast_;
+  std::vector<uint32_t> slots_;     // short keys: the last node of each, or kEnd for a free slot
   size_t shortCount_ = 0;
   std::unordered_map<std::string, uint32_t, KeyHash, std::equal_to<>> long_;  // longer keys: last node
 };

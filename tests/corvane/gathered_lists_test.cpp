@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -45,7 +46,6 @@ TEST(KeyedGatheredList, PositionsOfAKeyInListOrder) {
   // (key number, tag); key number 9 has no key.
   for (auto [key, tag] : std::vector<std::pair<uint32_t, uint32_t>>{{0, 10}, {1, 11}, {9, 12}, {0, 13}, {2, 14}, {3, 15}})
     corvane::AppendGathered(list, key, tag);
-  list.Index(keyOf);
   struct Case {
     const char* key;
     std::vector<uint32_t> tags;
@@ -55,40 +55,55 @@ TEST(KeyedGatheredList, PositionsOfAKeyInListOrder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
-    EXPECT_EQ(Seconds(list, list.Positions(c.key)), c.tags);
+    EXPECT_EQ(Seconds(list, list.Positions(c.key, keyOf)), c.tags);
   }
-  // Nodes appended later are found after the next Index, after the others.
+  // Nodes appended later are found by the next lookup, after the others.
   corvane::AppendGathered(list, 1, 16);
   corvane::AppendGathered(list, 0, 17);
-  EXPECT_EQ(Seconds(list, list.Positions("IZH")), (std::vector<uint32_t>{10, 13}));
-  list.Index(keyOf);
-  EXPECT_EQ(Seconds(list, list.Positions("IZH")), (std::vector<uint32_t>{10, 13, 17}));
-  EXPECT_EQ(Seconds(list, list.Positions("IZS")), (std::vector<uint32_t>{11, 16}));
+  EXPECT_EQ(Seconds(list, list.Positions("IZH", keyOf)), (std::vector<uint32_t>{10, 13, 17}));
+  EXPECT_EQ(Seconds(list, list.Positions("IZS", keyOf)), (std::vector<uint32_t>{11, 16}));
   EXPECT_EQ(list.size(), 8u);
 }
+
+// Keys that share one buffer, as the decoders' keyOf gives them: each call
+// overwrites the text of the call before.
+struct KeysInOneBuffer {
+  const std::vector<std::string>* keys;
+  char* buffer;
+  const char* operator()(const GatheredNode& node) const {
+    if (node.first >= keys->size()) return nullptr;
+    std::snprintf(buffer, 32, "%s", (*keys)[node.first].c_str());
+    return buffer;
+  }
+};
 
 TEST(KeyedGatheredList, MatchesAListWalkedFromItsHead) {
   std::mt19937 random(99);
   // Short keys, keys at and past 8 bytes (held apart), and keys that begin
-  // alike.
-  const std::vector<const char*> keys = {"A", "B", "AB", "", "C", "ABCDEFGH", "ABCDEFGHI", "ABCDEFGHIJKLMNOP"};
-  KeysByFirst keyOf{&keys};
+  // alike; then many keys, so that the table grows several times with
+  // lookups between.
+  std::vector<std::string> keys = {"A", "B", "AB", "", "C", "ABCDEFGH", "ABCDEFGHI", "ABCDEFGHIJKLMNOP"};
+  for (int i = 0; i < 600; ++i) keys.push_back("K" + std::to_string(i * 7919 % 1000));
+  char buffer[32];
+  KeysInOneBuffer keyOf{&keys, buffer};
   for (int round = 0; round < 20; ++round) {
     KeyedGatheredList list;
     std::vector<GatheredNode> plain;
-    for (uint32_t step = 0; step < 300; ++step) {
+    const size_t spread = round < 10 ? 9 : keys.size() + 1;  // the last one: no key
+    for (uint32_t step = 0; step < 2000; ++step) {
       if (random() % 3 != 0) {
-        GatheredNode node{static_cast<uint32_t>(random() % 9), step};  // 8: no key
+        GatheredNode node{static_cast<uint32_t>(random() % spread), step};
+        if (round < 10 && node.first == 8) node.first = static_cast<uint32_t>(keys.size());
         corvane::AppendGathered(list, node.first, node.second);
         plain.push_back(node);
         continue;
       }
-      list.Index(keyOf);
-      const char* key = keys[random() % keys.size()];
+      std::string key = keys[random() % (round < 10 ? 8 : keys.size())];
+      if (random() % 8 == 0) key += "Z";  // a key no node has
       std::vector<uint32_t> expected;
       for (const GatheredNode& n : plain)
-        if (const char* k = keyOf(n); k && std::string(k) == key) expected.push_back(n.second);
-      ASSERT_EQ(Seconds(list, list.Positions(key)), expected) << "round " << round << ", step " << step;
+        if (n.first < keys.size() && keys[n.first] == key) expected.push_back(n.second);
+      ASSERT_EQ(Seconds(list, list.Positions(key, keyOf)), expected) << "round " << round << ", step " << step;
     }
   }
 }

@@ -78,11 +78,11 @@ TEST(SortedTable, ManyInsertsAgreeWithASortedList) {
     for (size_t i = 0; i < model.size(); ++i) {
       EXPECT_EQ(entries[i].key, model[i].first) << i;
       EXPECT_EQ(entries[i].value, model[i].second) << i;
-      const corvane::SortedTableEntry* entry = corvane::EntryAt(table, i);
-      ASSERT_NE(entry, nullptr);
+      std::optional<corvane::SortedTableEntry> entry = corvane::EntryAt(table, i);
+      ASSERT_TRUE(entry.has_value());
       EXPECT_EQ(entry->value, model[i].second) << i;
     }
-    EXPECT_EQ(corvane::EntryAt(table, model.size()), nullptr);
+    EXPECT_FALSE(corvane::EntryAt(table, model.size()).has_value());
     for (int n = -1; n < 601; ++n) {
       for (const std::string& key : {std::to_string(n), std::to_string(n) + "a", std::to_string(n) + "b"}) {
         auto at = std::lower_bound(model.begin(), model.end(), key,
@@ -128,7 +128,7 @@ TEST(SortedTable, GrowsByFourThenEightThenAQuarter) {
   corvane::Clear(table);
   EXPECT_EQ(corvane::EntryCount(table), 0u);
   EXPECT_EQ(table.capacity, 0u);
-  EXPECT_EQ(corvane::EntryAt(table, 0), nullptr);
+  EXPECT_FALSE(corvane::EntryAt(table, 0).has_value());
 }
 
 }  // namespace
