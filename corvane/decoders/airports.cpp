@@ -118,12 +118,13 @@ void PlaceTaxiwaySigns(RunState& run, double latitude, double longitude) {
   });
 }
 
-// The gathered terminal waypoints whose owning airport has this ident.
+// The gathered terminal waypoints whose owning airport has this ident; each
+// is written once, inside the first airport of its ident.
 void PlaceTerminalWaypoints(RunState& run, const char* ident) {
   FieldText owner;
   KeyedGatheredList& list = run.Lists.TerminalWaypointList;
   auto keyOf = [&owner](const GatheredNode& node) { return UnpackIdent(node.second, owner); };
-  for (uint32_t i : list.Positions(ident, keyOf)) WriteTerminalWaypoint(run, list[i].first);
+  for (uint32_t i : list.Take(ident, keyOf)) WriteTerminalWaypoint(run, list[i].first);
 }
 
 // The name-list attributes of the first index entry of the ident field; an

@@ -118,35 +118,13 @@ void PlacedGatheredList::Collect(double latitude, double longitude, double reach
   }
 }
 
-std::vector<uint32_t> KeyedGatheredList::ChainFrom(uint32_t last) const {
+std::vector<uint32_t> KeyedGatheredList::TakeChain(uint32_t& last) {
   std::vector<uint32_t> positions;
+  if (last & kTaken) return positions;
   for (uint32_t at = last; at != kEnd; at = previous_[at]) positions.push_back(at);
+  last |= kTaken;
   std::reverse(positions.begin(), positions.end());
   return positions;
-}
-
-bool OffsetSet::Insert(uint32_t offset) {
-  if (offset == 0xFFFFFFFF) {
-    bool added = !hasLast_;
-    hasLast_ = true;
-    return added;
-  }
-  if (2 * (count_ + 1) > slots_.size()) {
-    std::vector<uint32_t> old = std::move(slots_);
-    slots_.assign(old.empty() ? 64 : 2 * old.size(), 0);
-    count_ = 0;
-    for (uint32_t value : old)
-      if (value != 0) Insert(value - 1);
-  }
-  size_t mask = slots_.size() - 1;
-  for (size_t slot = (offset * 0x9E3779B97F4A7C15ull) >> 32 & mask;; slot = (slot + 1) & mask) {
-    if (slots_[slot] == offset + 1) return false;
-    if (slots_[slot] == 0) {
-      slots_[slot] = offset + 1;
-      ++count_;
-      return true;
-    }
-  }
 }
 
 void IcaoIndexList::Assign(const ByteView& entries) {

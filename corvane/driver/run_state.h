@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <new>
 #include <optional>
 #include <set>
 #include <string>
@@ -81,17 +82,27 @@ struct GatheredNode {
   uint32_t second = 0;
 };
 
-// A list of nodes appended at the tail and read by index (an append may move
-// the nodes, so no reference to a node is kept across one).
+// A list of nodes appended at the tail and read by index. The nodes are held
+// in chunks of a fixed size that never move: the list grows without copying
+// and wastes at most one chunk.
 class GatheredList {
  public:
-  void push_back(GatheredNode node) { nodes_.push_back(node); }
-  bool empty() const { return nodes_.empty(); }
-  size_t size() const { return nodes_.size(); }
-  const GatheredNode& operator[](size_t i) const { return nodes_[i]; }
+  void push_back(GatheredNode node) {
+    if (size_ % kChunkSize == 0) chunks_.push_back(std::make_unique<GatheredNode[]>(kChunkSize));
+    chunks_[size_ / kChunkSize][size_ % kChunkSize] = node;
+    ++size_;
+  }
+  bool empty() const { return size_ == 0; }
+  size_t size() const { return size_; }
+  const GatheredNode& operator[](size_t i) const { return chunks_[i / kChunkSize][i % kChunkSize]; }
 
  protected:
-  std::vector<GatheredNode> nodes_;
+  static constexpr size_t kChunkSize = 4096;
+  GatheredNode& At(size_t i) { return chunks_[i / kChunkSize][i % kChunkSize]; }
+
+ private:
+  std::vector<std::unique_ptr<GatheredNode[]>> chunks_;
+  size_t size_ = 0;
 };
 
 // A text key hashed for lookups by std::string_view without a copy.
@@ -123,38 +134,45 @@ inline uint64_t PackedKey(std::string_view key) {
 
 // A gathered list with an index from a text key of each node to the
 // positions of its nodes in list order, so that the nodes of one key are
-// found without walking all the others. The key is read from the file, which
-// the gathering decoders do not look at, so a lookup first indexes the nodes
-// appended since the last one: keyOf(node) gives a node's key, or null for a
-// node that has none, and is the same for every call on one list. The nodes
-// of a key are chained back from its last one through a 32-bit link per
-// node; a key of up to 8 bytes (every ident) has a 32-bit slot, its last
-// node, in a table at most half full whose keys are read again through
-// keyOf, so the index costs a few bytes per node and holds no key text.
+// found without walking all the others, and taken: each node is handed out
+// once. The key is read from the file, which the gathering decoders do not
+// look at, so a lookup first indexes the nodes appended since the last one:
+// keyOf(node) gives a node's key, or null for a node that has none, and is
+// the same for every call on one list. The nodes of a key are chained back
+// from its last one through a 32-bit link per node; a key of up to 8 bytes
+// (every ident) has a 32-bit slot, its last node, in a table at most half
+// full whose keys are read again through keyOf, so the index costs a few
+// bytes per node and holds no key text.
 class KeyedGatheredList : public GatheredList {
  public:
-  // The positions of the nodes of `key`, in list order.
+  // The positions of the nodes of `key` not taken before, in list order;
+  // they are taken, so a later call for the key gives only nodes appended
+  // since.
   template <typename KeyOf>
-  std::vector<uint32_t> Positions(std::string_view key, KeyOf keyOf) {
+  std::vector<uint32_t> Take(std::string_view key, KeyOf keyOf) {
     Index(keyOf);
-    uint32_t last = kEnd;
+    uint32_t* last = nullptr;
     if (key.size() <= 8) {
-      if (!slots_.empty()) last = slots_[SlotOf(gathered_detail::PackedKey(key), keyOf)];
+      if (!slots_.empty()) last = &slots_[SlotOf(gathered_detail::PackedKey(key), keyOf)];
     } else if (auto it = long_.find(key); it != long_.end()) {
-      last = it->second;
+      last = &it->second;
     }
-    return ChainFrom(last);
+    return last ? TakeChain(*last) : std::vector<uint32_t>{};
   }
 
  private:
   static constexpr uint32_t kEnd = 0xFFFFFFFF;
+  // On a key's last node: it and the nodes before it are taken. Positions
+  // stay below it.
+  static constexpr uint32_t kTaken = 0x80000000;
 
   template <typename KeyOf>
   void Index(KeyOf& keyOf) {
-    if (indexed_ == nodes_.size()) return;
-    previous_.resize(nodes_.size(), kEnd);
-    for (; indexed_ < nodes_.size(); ++indexed_) {
-      const char* key = keyOf(nodes_[indexed_]);
+    if (indexed_ == size()) return;
+    if (size() > kTaken) throw std::bad_alloc();  // no position could be told from the mark
+    previous_.resize(size(), kEnd);
+    for (; indexed_ < size(); ++indexed_) {
+      const char* key = keyOf((*this)[indexed_]);
       if (!key) continue;
       std::string_view text(key);
       uint32_t* last;
@@ -167,14 +185,15 @@ class KeyedGatheredList : public GatheredList {
       } else {
         last = &long_.try_emplace(std::string(text), kEnd).first->second;
       }
-      previous_[indexed_] = *last;
+      // A chain whose nodes are all taken starts again (kEnd carries the mark too).
+      previous_[indexed_] = (*last & kTaken) ? kEnd : *last;
       *last = static_cast<uint32_t>(indexed_);
     }
   }
   // The packed key of an indexed node with a short key.
   template <typename KeyOf>
-  uint64_t PackedAt(uint32_t position, KeyOf& keyOf) const {
-    const char* key = keyOf(nodes_[position]);
+  uint64_t PackedAt(uint32_t last, KeyOf& keyOf) const {
+    const char* key = keyOf((*this)[last & ~kTaken]);
     return key ? gathered_detail::PackedKey(key) : ~uint64_t{0};
   }
   // The slot of a packed short key: its own, or the free one where it would
@@ -197,28 +216,15 @@ class KeyedGatheredList : public GatheredList {
       slots_[slot] = last;
     }
   }
-  // The positions chained back from `last`, in list order.
-  std::vector<uint32_t> ChainFrom(uint32_t last) const;
+  // The positions chained back from a key's last node, in list order, unless
+  // taken before; all are marked taken.
+  std::vector<uint32_t> TakeChain(uint32_t& last);
 
   size_t indexed_ = 0;
   std::vector<uint32_t> previous_;  // per indexed node: the node before it of its key, or kEnd
   std::vector<uint32_t> slots_;     // short keys: the last node of each, or kEnd for a free slot
   size_t shortCount_ = 0;
   std::unordered_map<std::string, uint32_t, KeyHash, std::equal_to<>> long_;  // longer keys: last node
-};
-
-// File offsets, each kept once: open addressing in a table at most half
-// full, a few bytes per offset.
-class OffsetSet {
- public:
-  // Adds the offset; false when it was there already.
-  bool Insert(uint32_t offset);
-  size_t size() const { return count_ + (hasLast_ ? 1 : 0); }
-
- private:
-  std::vector<uint32_t> slots_;  // offset + 1, or 0 for a free slot
-  size_t count_ = 0;
-  bool hasLast_ = false;  // 0xFFFFFFFF, which has no slot value of its own
 };
 
 // The taxiway-sign list: a node's second value is 1 while its sign waits for
@@ -241,10 +247,10 @@ class PlacedGatheredList : public GatheredList {
   // taken), and is the same for every call on one list.
   template <typename PositionOf, typename Take>
   void TakeNear(double latitude, double longitude, double reach, PositionOf positionOf, Take take) {
-    if (indexed_ < nodes_.size()) next_.resize(nodes_.size(), kEnd);
-    for (; indexed_ < nodes_.size(); ++indexed_) {
-      if (nodes_[indexed_].second == 0) continue;
-      if (std::optional<Position> at = positionOf(nodes_[indexed_])) {
+    if (indexed_ < size()) next_.resize(size(), kEnd);
+    for (; indexed_ < size(); ++indexed_) {
+      if ((*this)[indexed_].second == 0) continue;
+      if (std::optional<Position> at = positionOf((*this)[indexed_])) {
         Place(static_cast<uint32_t>(indexed_), *at);
         last_.reset();
       }
@@ -257,7 +263,7 @@ class PlacedGatheredList : public GatheredList {
     std::vector<Placed> found;
     auto within = [&](uint32_t node) {
       // Only placed signs are chained, and positionOf gave each a position.
-      Position at = *positionOf(std::as_const(nodes_[node]));
+      Position at = *positionOf((*this)[node]);
       bool near = std::fabs(at.latitude - latitude) < reach && std::fabs(at.longitude - longitude) < reach;
       if (near) found.push_back(Placed{node, at});
       return near;
@@ -266,8 +272,8 @@ class PlacedGatheredList : public GatheredList {
     // Cells are visited in no particular order; the list order is restored.
     std::sort(found.begin(), found.end(), [](const Placed& a, const Placed& b) { return a.node < b.node; });
     for (const Placed& sign : found) {
-      nodes_[sign.node].second = 0;
-      take(std::as_const(nodes_[sign.node]), sign.at);
+      At(sign.node).second = 0;
+      take((*this)[sign.node], sign.at);
     }
   }
 
@@ -353,14 +359,12 @@ class IcaoIndexList {
 };
 
 // What a run has decoded so far, so that entries pointing at shared data
-// decode it once: the input ranges per kind of reference, and the gathered
-// records already written inside an airport or runway.
+// decode it once: the input ranges per kind of reference.
 struct DecodedData {
   DecodedSpans Tables;   // LatInfo entries of a directory entry; whole boundary and geopol tables
   DecodedSpans Bands;
   DecodedSpans Records;  // boundary and geopol records
   DecodedSpans Models;
-  OffsetSet Placed;  // file offsets of the ILS and terminal waypoint records written
 };
 
 struct RunState {

@@ -39,12 +39,13 @@ std::vector<uint32_t> Seconds(const KeyedGatheredList& list, const std::vector<u
   return seconds;
 }
 
-TEST(KeyedGatheredList, PositionsOfAKeyInListOrder) {
-  const std::vector<const char*> keys = {"IZH", "IZS", "", "IZ"};
+TEST(KeyedGatheredList, TakesTheNodesOfAKeyInListOrderOnce) {
+  const std::vector<const char*> keys = {"IZH", "IZS", "", "IZ", "ABCDEFGHIJ"};
   KeyedGatheredList list;
   KeysByFirst keyOf{&keys};
   // (key number, tag); key number 9 has no key.
-  for (auto [key, tag] : std::vector<std::pair<uint32_t, uint32_t>>{{0, 10}, {1, 11}, {9, 12}, {0, 13}, {2, 14}, {3, 15}})
+  for (auto [key, tag] : std::vector<std::pair<uint32_t, uint32_t>>{
+           {0, 10}, {1, 11}, {9, 12}, {0, 13}, {2, 14}, {3, 15}, {4, 18}, {4, 19}})
     corvane::AppendGathered(list, key, tag);
   struct Case {
     const char* key;
@@ -52,17 +53,27 @@ TEST(KeyedGatheredList, PositionsOfAKeyInListOrder) {
   };
   const Case cases[] = {
       {"IZH", {10, 13}}, {"IZS", {11}}, {"", {14}}, {"IZ", {15}}, {"IZHX", {}}, {"izh", {}},
+      {"ABCDEFGHIJ", {18, 19}},
+      // Taken already: nothing again.
+      {"IZH", {}}, {"ABCDEFGHIJ", {}}, {"", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
-    EXPECT_EQ(Seconds(list, list.Positions(c.key, keyOf)), c.tags);
+    EXPECT_EQ(Seconds(list, list.Take(c.key, keyOf)), c.tags);
   }
-  // Nodes appended later are found by the next lookup, after the others.
+  // Nodes appended later are found by the next lookup, alone.
   corvane::AppendGathered(list, 1, 16);
   corvane::AppendGathered(list, 0, 17);
-  EXPECT_EQ(Seconds(list, list.Positions("IZH", keyOf)), (std::vector<uint32_t>{10, 13, 17}));
-  EXPECT_EQ(Seconds(list, list.Positions("IZS", keyOf)), (std::vector<uint32_t>{11, 16}));
-  EXPECT_EQ(list.size(), 8u);
+  corvane::AppendGathered(list, 0, 20);
+  corvane::AppendGathered(list, 4, 21);
+  EXPECT_EQ(Seconds(list, list.Take("IZH", keyOf)), (std::vector<uint32_t>{17, 20}));
+  EXPECT_EQ(Seconds(list, list.Take("IZH", keyOf)), (std::vector<uint32_t>{}));
+  EXPECT_EQ(Seconds(list, list.Take("ABCDEFGHIJ", keyOf)), (std::vector<uint32_t>{21}));
+  EXPECT_EQ(Seconds(list, list.Take("IZS", keyOf)), (std::vector<uint32_t>{16}));
+  EXPECT_EQ(list.size(), 12u);
+  // The nodes themselves stay, in list order.
+  EXPECT_EQ(list[6].second, 18u);
+  EXPECT_EQ(list[11].second, 21u);
 }
 
 // Keys that share one buffer, as the decoders' keyOf gives them: each call
@@ -89,42 +100,29 @@ TEST(KeyedGatheredList, MatchesAListWalkedFromItsHead) {
   for (int round = 0; round < 20; ++round) {
     KeyedGatheredList list;
     std::vector<GatheredNode> plain;
+    std::vector<bool> taken;
     const size_t spread = round < 10 ? 9 : keys.size() + 1;  // the last one: no key
-    for (uint32_t step = 0; step < 2000; ++step) {
+    for (uint32_t step = 0; step < 3000; ++step) {
       if (random() % 3 != 0) {
         GatheredNode node{static_cast<uint32_t>(random() % spread), step};
         if (round < 10 && node.first == 8) node.first = static_cast<uint32_t>(keys.size());
         corvane::AppendGathered(list, node.first, node.second);
         plain.push_back(node);
+        taken.push_back(false);
         continue;
       }
       std::string key = keys[random() % (round < 10 ? 8 : keys.size())];
       if (random() % 8 == 0) key += "Z";  // a key no node has
+      // The plain list walked from its head: the nodes of the key not taken yet.
       std::vector<uint32_t> expected;
-      for (const GatheredNode& n : plain)
-        if (n.first < keys.size() && keys[n.first] == key) expected.push_back(n.second);
-      ASSERT_EQ(Seconds(list, list.Positions(key, keyOf)), expected) << "round " << round << ", step " << step;
+      for (size_t i = 0; i < plain.size(); ++i)
+        if (!taken[i] && plain[i].first < keys.size() && keys[plain[i].first] == key) {
+          expected.push_back(plain[i].second);
+          taken[i] = true;
+        }
+      ASSERT_EQ(Seconds(list, list.Take(key, keyOf)), expected) << "round " << round << ", step " << step;
     }
   }
-}
-
-// Each offset is taken once, whatever its value, across the table's growth.
-TEST(OffsetSet, TakesEachOffsetOnce) {
-  corvane::OffsetSet set;
-  std::set<uint32_t> plain;
-  std::mt19937 random(3);
-  const uint32_t edges[] = {0, 1, 0xFFFFFFFF, 0xFFFFFFFE, 0x80000000};
-  for (uint32_t offset : edges) {
-    EXPECT_TRUE(set.Insert(offset)) << offset;
-    EXPECT_FALSE(set.Insert(offset)) << offset;
-    plain.insert(offset);
-  }
-  for (int i = 0; i < 100000; ++i) {
-    // Few distinct values, so that most come again; multiples of 64 too.
-    uint32_t offset = i % 2 ? static_cast<uint32_t>(random() % 30000) : static_cast<uint32_t>(random() % 2000) * 64;
-    ASSERT_EQ(set.Insert(offset), plain.insert(offset).second) << i << " " << offset;
-  }
-  EXPECT_EQ(set.size(), plain.size());
 }
 
 // ---------------------------------------------------------------- taxiway signs
