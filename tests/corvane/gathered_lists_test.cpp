@@ -242,6 +242,52 @@ TEST(PlacedGatheredList, MatchesAListWalkedFromItsHead) {
   }
 }
 
+// Thousands of signs over many cells, so that the grid's table grows while
+// emptied cells stay behind, airports that ask where signs lie, and a world
+// with few cells left, where every cell is walked instead.
+TEST(PlacedGatheredList, MatchesAListWalkedFromItsHeadOverManyCells) {
+  std::mt19937 random(1947);
+  std::uniform_real_distribution<double> wide(-40.0, 40.0);
+  std::vector<Position> places;
+  PlacedGatheredList list;
+  std::vector<GatheredNode> plain;
+  for (int batch = 0; batch < 6; ++batch) {
+    for (int i = 0; i < 2000; ++i) {
+      places.push_back({wide(random), wide(random)});
+      corvane::AppendGathered(list, static_cast<uint32_t>(places.size() - 1), 1);
+      plain.push_back({static_cast<uint32_t>(places.size() - 1), 1});
+    }
+    for (int q = 0; q < 1500; ++q) {
+      const Position& at = places[random() % places.size()];
+      Query query = random() % 4 ? Query{at.latitude + 0.3, at.longitude - 0.3} : Query{wide(random), wide(random)};
+      ASSERT_EQ(Take(list, places, query), TakePlain(plain, places, query)) << "batch " << batch << ", query " << q;
+    }
+  }
+  // Sweep most of the rest away, then ask where nothing or little is left.
+  for (double lat = -40; lat <= 40; lat += 0.9)
+    for (double lon = -40; lon <= 40; lon += 0.9)
+      ASSERT_EQ(Take(list, places, {lat, lon}), TakePlain(plain, places, {lat, lon})) << lat << " " << lon;
+  for (int q = 0; q < 200; ++q) {
+    Query query{wide(random), wide(random)};
+    ASSERT_EQ(Take(list, places, query), TakePlain(plain, places, query)) << q;
+  }
+  for (size_t i = 0; i < plain.size(); ++i) ASSERT_EQ(list[i].second, plain[i].second) << i;
+}
+
+// ---------------------------------------------------------------- plain list
+
+// Nodes read back by index across the chunks that hold them.
+TEST(GatheredList, KeepsItsNodesInOrderAcrossChunks) {
+  corvane::GatheredList list;
+  EXPECT_TRUE(list.empty());
+  for (uint32_t i = 0; i < 20000; ++i) corvane::AppendGathered(list, i * 3, ~i);
+  ASSERT_EQ(list.size(), 20000u);
+  for (uint32_t i : {0u, 1u, 4095u, 4096u, 4097u, 8191u, 8192u, 19999u}) {
+    EXPECT_EQ(list[i].first, i * 3) << i;
+    EXPECT_EQ(list[i].second, ~i) << i;
+  }
+}
+
 // ---------------------------------------------------------------- name index
 
 // Name index entries as stored: 20 bytes each, the city position at +4 and
