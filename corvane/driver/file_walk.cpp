@@ -167,7 +167,7 @@ void ReadNameList(RunState& run, const ByteView& record, uint32_t count, uint32_
       ReportDamage(run, "name list", record.fileOffset + listOffset);
       return;
     }
-    Insert(table, *name, static_cast<uint32_t>(record.fileOffset + at));
+    InsertKept(table, *name, static_cast<uint32_t>(record.fileOffset + at));  // a view of the mapped input
     at += name->size() + 1;
   }
 }

@@ -28,9 +28,10 @@ sorted_table_detail::StoredEntry Keep(SortedTable& table, std::string_view key, 
     table.blockAt += need;
     table.blockLeft -= need;
   }
-  std::memcpy(at, key.data(), key.size());
+  // An empty view may have no bytes at all to copy from.
+  if (!key.empty()) std::memcpy(at, key.data(), key.size());
   at[key.size()] = '\0';
-  std::memcpy(at + key.size() + 1, text.data(), text.size());
+  if (!text.empty()) std::memcpy(at + key.size() + 1, text.data(), text.size());
   at[key.size() + 1 + text.size()] = '\0';
   return {at, static_cast<uint32_t>(key.size()), static_cast<uint32_t>(text.size()), value};
 }
@@ -67,7 +68,11 @@ size_t GrownCapacity(size_t capacity) {
   return capacity + capacity / 4;
 }
 
-long Insert(SortedTable& table, std::string_view key, uint32_t value, std::string_view text) {
+namespace {
+
+// Inserts an entry made by make() once the key is known to go in.
+template <typename Make>
+long InsertEntry(SortedTable& table, std::string_view key, Make make) {
   size_t position = table.stored.size();
   if (table.sorted) {
     FindResult at = Find(table, key);
@@ -76,8 +81,8 @@ long Insert(SortedTable& table, std::string_view key, uint32_t value, std::strin
   }
   if (table.stored.size() == table.capacity) table.capacity = GrownCapacity(table.capacity);
   // The stored lengths are 32 bits; no text read by the program comes near.
-  if (key.size() > UINT32_MAX / 2 || text.size() > UINT32_MAX / 2) throw std::bad_alloc();
-  table.stored.push_back(Keep(table, key, text, value));
+  if (key.size() > UINT32_MAX / 2) throw std::bad_alloc();
+  table.stored.push_back(make());
   table.viewCurrent = false;
   table.staleLookups = 0;
   if (table.sorted) {
@@ -88,6 +93,19 @@ long Insert(SortedTable& table, std::string_view key, uint32_t value, std::strin
     });
   }
   return static_cast<long>(position);
+}
+
+}  // namespace
+
+long Insert(SortedTable& table, std::string_view key, uint32_t value, std::string_view text) {
+  if (text.size() > UINT32_MAX / 2) throw std::bad_alloc();
+  return InsertEntry(table, key, [&] { return Keep(table, key, text, value); });
+}
+
+long InsertKept(SortedTable& table, std::string_view key, uint32_t value) {
+  return InsertEntry(table, key, [&] {
+    return sorted_table_detail::StoredEntry{key.data(), static_cast<uint32_t>(key.size()), 0, value};
+  });
 }
 
 void Clear(SortedTable& table) {

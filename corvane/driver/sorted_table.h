@@ -19,7 +19,8 @@
 
 namespace corvane {
 
-// The texts are views of the table's own storage, each followed by a NUL.
+// The texts are views of the table's own storage (or of the bytes a kept key
+// lies in), each followed by a NUL.
 struct SortedTableEntry {
   std::string_view key;
   uint32_t value = 0;     // a number (the name tables: file offset of the name)
@@ -158,7 +159,8 @@ void CountingTree::each(Visit visit) const {
 namespace sorted_table_detail {
 
 // An entry as stored: its key, followed by a NUL, then its text, followed by
-// a NUL, in the table's text blocks.
+// a NUL, in the table's text blocks; or a key kept where it lies, with no
+// text.
 struct StoredEntry {
   const char* key;
   uint32_t keyLength;
@@ -166,7 +168,9 @@ struct StoredEntry {
   uint32_t value;
 
   std::string_view Key() const { return {key, keyLength}; }
-  std::string_view Text() const { return {key + keyLength + 1, textLength}; }
+  std::string_view Text() const {
+    return textLength == 0 ? std::string_view("", 0) : std::string_view(key + keyLength + 1, textLength);
+  }
 };
 
 }  // namespace sorted_table_detail
@@ -202,6 +206,10 @@ FindResult Find(const SortedTable& table, std::string_view key);
 // is already present and the table refuses duplicates (nothing changes). A
 // key allowed twice goes before its equals.
 long Insert(SortedTable& table, std::string_view key, uint32_t value, std::string_view text = {});
+// Inserts a key whose bytes stay in place while the table holds them (a
+// name in the mapped input, followed by its NUL there) with no text: the
+// table keeps a view of the key, no copy. Returns as Insert does.
+long InsertKept(SortedTable& table, std::string_view key, uint32_t value);
 // Frees every entry; count and capacity become 0.
 void Clear(SortedTable& table);
 // The capacity after one growth step from `capacity`.
