@@ -315,7 +315,7 @@ const char* FormatObjectKey(const ByteView& identifier, char* buffer) {
 const char* ObjectName(const RunState& run, const char* key) {
   FindResult found = Find(run.ObjectNameTable, key);
   if (!found.found) return nullptr;
-  const SortedTableEntry* entry = EntryAt(run.ObjectNameTable, found.position);
+  std::optional<SortedTableEntry> entry = EntryAt(run.ObjectNameTable, found.position);
   if (!entry || entry->text.empty()) return nullptr;
   return entry->text.data();  // NUL-terminated in the table's storage
 }
