@@ -23,7 +23,7 @@ constexpr size_t kTaskBytes = 256 << 10;
 // Decoding threads run ahead of the writing at most this much input, which
 // bounds the text held in memory. A larger task is decoded on the main
 // thread, straight into the file.
-constexpr size_t kAheadBytes = 6 << 20;
+constexpr size_t kAheadBytes = 4 << 20;
 // Threads beyond this many do not pay: the system writes are the limit.
 constexpr unsigned kMostThreads = 7;
 
@@ -31,6 +31,8 @@ void DecodeItems(RunState& run, SectionHandler& handler, const SubsectionItem* f
   for (const SubsectionItem* item = first; item != last; ++item) {
     if (item->damaged)
       ReportDamage(run, "subsection", item->entryOffset);
+    else if (item->piece)
+      handler.DisassemblePiece(item->id, item->count, item->offset, item->size, item->from, item->to);
     else
       handler.DisassembleSubsection(item->id, item->count, item->offset, item->size);
   }
@@ -49,6 +51,33 @@ struct Task {
   std::exception_ptr failure;
 };
 
+// The items with each subsection larger than a piece cut where its handler
+// allows, so that a large subsection is shared out too.
+std::vector<SubsectionItem> CutIntoPieces(const SectionHandler& handler, const std::vector<SubsectionItem>& items,
+                                          size_t pieceBytes) {
+  std::vector<SubsectionItem> pieces;
+  pieces.reserve(items.size());
+  for (const SubsectionItem& item : items) {
+    std::vector<uint32_t> starts;
+    if (!item.damaged && item.size > pieceBytes) starts = handler.PieceStarts(item.offset, item.size, pieceBytes);
+    if (starts.empty()) {
+      pieces.push_back(item);
+      continue;
+    }
+    uint32_t from = 0;
+    starts.push_back(item.size);
+    for (uint32_t to : starts) {
+      SubsectionItem piece = item;
+      piece.piece = true;
+      piece.from = from;
+      piece.to = to;
+      pieces.push_back(piece);
+      from = to;
+    }
+  }
+  return pieces;
+}
+
 // Groups the items into tasks in their order; inputBefore[t] is the input
 // of the tasks before t.
 std::vector<Task> MakeTasks(const std::vector<SubsectionItem>& items, size_t taskBytes,
@@ -58,7 +87,7 @@ std::vector<Task> MakeTasks(const std::vector<SubsectionItem>& items, size_t tas
   size_t start = 0;
   size_t bytes = 0;
   for (size_t i = 0; i < items.size(); ++i) {
-    if (!items[i].damaged) bytes += items[i].size;
+    if (!items[i].damaged) bytes += items[i].piece ? items[i].to - items[i].from : items[i].size;
     if (bytes >= taskBytes || i + 1 == items.size()) {
       Task task;
       task.first = start;
@@ -210,16 +239,21 @@ void DecodeSubsections(RunState& run, SectionHandler& handler, const std::vector
   unsigned threads = run.DecodingThreads ? run.DecodingThreads : DefaultDecodingThreads();
   std::vector<size_t> inputBefore;
   std::vector<Task> tasks;
+  std::vector<SubsectionItem> pieces;
   if (threads > 1 && !run.Deferred) {
     std::unique_ptr<SectionHandler> probe = handler.CopyFor(run);
-    if (probe) tasks = MakeTasks(items, run.DecodingPieceBytes ? run.DecodingPieceBytes : kTaskBytes, inputBefore);
+    if (probe) {
+      size_t pieceBytes = run.DecodingPieceBytes ? run.DecodingPieceBytes : kTaskBytes;
+      pieces = CutIntoPieces(handler, items, pieceBytes);
+      tasks = MakeTasks(pieces, pieceBytes, inputBefore);
+    }
   }
   if (tasks.size() < 2) {
     DecodeItems(run, handler, items.data(), items.data() + items.size());
     return;
   }
   unsigned helpers = std::min<size_t>(threads - 1, tasks.size() - 1);
-  TaskPool pool(run, handler, items, tasks, inputBefore, helpers);
+  TaskPool pool(run, handler, pieces, tasks, inputBefore, helpers);
   pool.Run();
 }
 

@@ -22,6 +22,10 @@ struct SubsectionItem {
   uint32_t size = 0;
   bool damaged = false;
   size_t entryOffset = 0;  // file offset of the damaged entry
+  // A piece of the subsection's data: its records from `from` up to `to`.
+  bool piece = false;
+  uint32_t from = 0;
+  uint32_t to = 0;
 };
 
 // Decodes the items in order with `handler`: on the threads that

@@ -29,6 +29,13 @@ void SectionHandler::DisassembleSubsection(uint32_t, uint32_t, uint32_t, uint32_
 
 std::unique_ptr<SectionHandler> SectionHandler::CopyFor(RunState&) const { return nullptr; }
 
+std::vector<uint32_t> SectionHandler::PieceStarts(uint32_t, uint32_t, size_t) const { return {}; }
+
+void SectionHandler::DisassemblePiece(uint32_t id, uint32_t count, uint32_t offset, uint32_t size, uint32_t,
+                                      uint32_t) {
+  DisassembleSubsection(id, count, offset, size);
+}
+
 ByteView SectionHandler::SubsectionData(uint32_t offset, uint32_t size) const {
   return fileBase.sub(offset, size).value_or(ByteView());
 }

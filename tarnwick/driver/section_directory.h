@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "tarnwick/driver/byte_view.h"
 
@@ -69,6 +70,17 @@ class SectionHandler {
   // input, write text and messages and queue taxiway signs); null for the
   // others.
   virtual std::unique_ptr<SectionHandler> CopyFor(RunState& other) const;
+
+  // Where the data of a subsection may be cut so that its pieces can be
+  // decoded apart: ascending offsets inside the data, each one at which the
+  // walk of its records arrives, about pieceBytes apart; none for a handler
+  // that decodes its subsections whole.
+  virtual std::vector<uint32_t> PieceStarts(uint32_t offset, uint32_t size, size_t pieceBytes) const;
+  // Decodes the records of the subsection from offset `from` of its data up
+  // to `to`, a piece start or the end; the piece from 0 writes what comes
+  // before the records.
+  virtual void DisassemblePiece(uint32_t id, uint32_t count, uint32_t offset, uint32_t size, uint32_t from,
+                                uint32_t to);
 
   uint32_t SectionType() const { return sectionEntry.u32(SectionEntry::kType); }
   // File offset of this handler's SectionEntry.

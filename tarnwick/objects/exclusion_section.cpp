@@ -1,5 +1,6 @@
 #include "tarnwick/objects/exclusion_section.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -53,12 +54,24 @@ void WriteExclusionRectangle(XmlFile& out, const ByteView& record) {
 
 // Writes one ExclusionRectangle per whole record of the data area. Bytes left
 // over that do not make a whole record are reported, not read.
-void ExclusionSection::DisassembleSubsection(uint32_t, uint32_t, uint32_t offset, uint32_t size) {
+void ExclusionSection::DisassembleSubsection(uint32_t id, uint32_t count, uint32_t offset, uint32_t size) {
+  DisassemblePiece(id, count, offset, size, 0, size);
+}
+
+std::vector<uint32_t> ExclusionSection::PieceStarts(uint32_t, uint32_t size, size_t pieceBytes) const {
+  std::vector<uint32_t> starts;
+  size_t step = std::max<size_t>(pieceBytes / kExclusionRecordSize, 1) * kExclusionRecordSize;
+  for (size_t at = step; at + kExclusionRecordSize <= size; at += step) starts.push_back(static_cast<uint32_t>(at));
+  return starts;
+}
+
+void ExclusionSection::DisassemblePiece(uint32_t, uint32_t, uint32_t offset, uint32_t size, uint32_t from,
+                                        uint32_t to) {
   ByteView area = SubsectionData(offset, size);
-  size_t off = 0;
-  for (; area.has(off, kExclusionRecordSize); off += kExclusionRecordSize)
+  size_t off = from;
+  for (; off < to && area.has(off, kExclusionRecordSize); off += kExclusionRecordSize)
     WriteExclusionRectangle(run.XmlOut, *area.sub(off, kExclusionRecordSize));
-  if (off < area.size()) ReportDamage(run, "exclusion record", area.fileOffset() + off);
+  if (to == area.size() && off < area.size()) ReportDamage(run, "exclusion record", area.fileOffset() + off);
 }
 
 }  // namespace tarnwick

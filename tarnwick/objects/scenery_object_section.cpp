@@ -155,14 +155,70 @@ std::optional<ByteView> ShortRecordAt(const ByteView& area, size_t off, size_t m
   return area.sub(off, *length);
 }
 
+// The attachment group that may start at q: present when a marker starts
+// there; `damage` names the record of it that does not fit (at damageAt),
+// else `attached` is the attached-object record and `end` the offset after
+// the closing record.
+struct AttachmentGroup {
+  bool present = false;
+  const char* damage = nullptr;
+  size_t damageAt = 0;
+  ByteView attached;
+  size_t end = 0;
+};
+
+AttachmentGroup FindAttachmentGroup(const ByteView& area, size_t q) {
+  AttachmentGroup group;
+  auto id = area.getU16(q);
+  if (!id || *id != kAttachmentMarkerId) return group;
+  group.present = true;
+  auto fail = [&](const char* what, size_t at) {
+    group.damage = what;
+    group.damageAt = at;
+    return group;
+  };
+  auto marker = ShortRecordAt(area, q, kShortHeadSize);
+  if (!marker) return fail("attachment marker", q);
+  size_t a = q + marker->size();
+  auto attached = ShortRecordAt(area, a, kAttachedFixedLength);
+  if (!attached) return fail("attached object record", a);
+  size_t t = a + attached->size();
+  auto closing = ShortRecordAt(area, t, kShortHeadSize);
+  if (!closing) return fail("attachment closing record", t);
+  group.attached = *attached;
+  group.end = t + closing->size();
+  return group;
+}
+
+// The offset at which the walk goes on after the record at p, as ObjectWalk
+// steps, without writing anything; nothing where damage ends the walk.
+std::optional<size_t> NextRecordStart(const ByteView& area, size_t p) {
+  auto id = area.getU16(p + SceneryObjectHeader::kId);
+  auto size = area.getU16(p + SceneryObjectHeader::kSize);
+  if (!id || !size) return std::nullopt;
+  if (*id == kAttachmentMarkerId) {
+    if (!area.has(p, kStrayMarkerStep)) return std::nullopt;
+    return p + kStrayMarkerStep;
+  }
+  if (*size < SceneryObjectHeader::kLength || !area.has(p, *size)) return std::nullopt;
+  size_t next = p + *size;
+  if (*id != kLibraryObjectId) return next;
+  AttachmentGroup group = FindAttachmentGroup(area, next);
+  if (!group.present) return next;
+  if (group.damage) return std::nullopt;
+  return group.end;
+}
+
 // The subsection walk of one scenery-object subsection.
 class ObjectWalk {
  public:
   ObjectWalk(RunState& run, const ByteView& area) : run_(run), out_(run.XmlOut), area_(area) {}
 
-  void Run() {
-    size_t p = 0;
-    while (p < area_.size()) {
+  // Walks the records that start from `from` on, up to `to`: the whole
+  // subsection, or a piece of it whose end the walk reaches exactly.
+  void Run(size_t from, size_t to) {
+    size_t p = from;
+    while (p < to) {
       std::optional<size_t> next = Step(p);
       if (!next) return;
       p = *next;
@@ -245,18 +301,11 @@ class ObjectWalk {
   // Damage inside the attached record is reported by WriteAttachedObject
   // and the walk goes on after the closing record.
   bool WriteAttachmentGroup(size_t& q) {
-    auto id = area_.getU16(q);
-    if (!id || *id != kAttachmentMarkerId) return true;
-    auto marker = ShortRecordAt(area_, q, kShortHeadSize);
-    if (!marker) return DamagedGroup("attachment marker", q);
-    size_t a = q + marker->size();
-    auto attached = ShortRecordAt(area_, a, kAttachedFixedLength);
-    if (!attached) return DamagedGroup("attached object record", a);
-    size_t t = a + attached->size();
-    auto closing = ShortRecordAt(area_, t, kShortHeadSize);
-    if (!closing) return DamagedGroup("attachment closing record", t);
-    WriteAttachedObject(run_, *attached);
-    q = t + closing->size();
+    AttachmentGroup group = FindAttachmentGroup(area_, q);
+    if (!group.present) return true;
+    if (group.damage) return DamagedGroup(group.damage, group.damageAt);
+    WriteAttachedObject(run_, group.attached);
+    q = group.end;
     return true;
   }
 
@@ -333,11 +382,34 @@ bool WriteAttachedObject(RunState& run, const ByteView& attached) {
   return intact;
 }
 
-void SceneryObjectSection::DisassembleSubsection(uint32_t id, uint32_t, uint32_t offset, uint32_t size) {
-  WriteText(run.XmlOut, "<!-- object subsection -->\n");
-  WriteText(run.XmlOut, FormatQmid11Comment(id));
+void SceneryObjectSection::DisassembleSubsection(uint32_t id, uint32_t count, uint32_t offset, uint32_t size) {
+  DisassemblePiece(id, count, offset, size, 0, size);
+}
+
+std::vector<uint32_t> SceneryObjectSection::PieceStarts(uint32_t offset, uint32_t size, size_t pieceBytes) const {
+  std::vector<uint32_t> starts;
   ByteView area = SubsectionData(offset, size);
-  ObjectWalk(run, area).Run();
+  size_t last = 0;
+  for (size_t p = 0; p < area.size();) {
+    std::optional<size_t> next = NextRecordStart(area, p);
+    if (!next) break;
+    p = *next;
+    if (p < area.size() && p - last >= pieceBytes) {
+      starts.push_back(static_cast<uint32_t>(p));
+      last = p;
+    }
+  }
+  return starts;
+}
+
+void SceneryObjectSection::DisassemblePiece(uint32_t id, uint32_t, uint32_t offset, uint32_t size, uint32_t from,
+                                            uint32_t to) {
+  if (from == 0) {
+    WriteText(run.XmlOut, "<!-- object subsection -->\n");
+    WriteText(run.XmlOut, FormatQmid11Comment(id));
+  }
+  ByteView area = SubsectionData(offset, size);
+  ObjectWalk(run, area).Run(from, to);
 }
 
 }  // namespace tarnwick

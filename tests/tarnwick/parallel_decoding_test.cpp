@@ -42,7 +42,7 @@ void PutU32(Bytes& file, size_t at, uint32_t value) {
 }
 
 // A file of many subsections of both kinds, more than one piece of work for
-// the threads, with damage in several places: a record that ends its walk,
+// the threads, with damage in several places: records that end their walk,
 // a record of the older format (a console message), subsection entries
 // outside the file and over data decoded before, exclusion data that end in
 // part of a record; and taxiway signs queued in three subsections.
@@ -56,9 +56,26 @@ DamagedFile MakeDamagedFile() {
   FsxBuilder builder;
   FsxBuilder::Section& scenery = builder.AddSection(fixture::kSceneryObjectSectionType);
   size_t damagedRecordAt = 0;
+  size_t damagedGroupAt = 0;
+  fixture::AttachedObject beacon;
+  beacon.kind = 0x11;
+  beacon.attachPoint = "attachpt_beacon";
+  beacon.kindData = fixture::BeaconData(502);
   for (int s = 0; s < kScenerySubsections; ++s) {
     fixture::ByteBuilder data;
     for (int i = 0; i < kObjectsPerSubsection; ++i) {
+      if (s == 7 && i % 50 == 0) {  // library objects with attachment groups
+        data.raw(fixture::LibraryObjectRecord(HeadOf(s, i), model, 2.0f));
+        data.raw(fixture::AttachmentGroup(beacon));
+      }
+      if (s == 20 && i == 250) {  // an attached-object record too short: the walk ends
+        data.raw(fixture::LibraryObjectRecord(HeadOf(s, i), model, 2.0f));
+        Bytes group = fixture::AttachmentGroup(beacon);
+        group[8 + 2] = 0x10;
+        group[8 + 3] = 0;
+        damagedGroupAt = data.size() + 8;
+        data.raw(group);
+      }
       if (i == 100 && (s == 5 || s == 17 || s == 40))
         data.raw(fixture::TaxiwaySignRecord(HeadOf(s, i), {{1, 2, 0, 3, 1, "L[A" + std::to_string(s) + "]"}}));
       if (i == 200 && s == 9) data.raw(fixture::SceneryRecord(0x01, HeadOf(s, i)));
@@ -99,6 +116,7 @@ DamagedFile MakeDamagedFile() {
     return data[1][static_cast<size_t>(s)] + size_t{kRectanglesPerSubsection} * 20;
   };
   made.expectedErr = line("scenery object record", data[0][12] + damagedRecordAt) +
+                     line("attached object record", data[0][20] + damagedGroupAt) +
                      line("subsection", table + 25 * 16) + line("subsection", table + 33 * 16) +
                      line("exclusion record", exclusionEnd(3)) + line("exclusion record", exclusionEnd(21));
   return made;
@@ -151,8 +169,8 @@ TEST(ParallelDecoding, EveryThreadCountGivesTheSameRun) {
   EXPECT_EQ(alone.signs.size(), 9u);
   EXPECT_TRUE(fixture::XmlIsWellFormed(alone.xml));
 
-  // Pieces of the usual size and one subsection each.
-  const std::pair<unsigned, size_t> shares[] = {{2, 0}, {3, 0}, {8, 0}, {0, 0}, {4, 1}};
+  // Pieces of the usual size, of a record each and of a few kilobytes.
+  const std::pair<unsigned, size_t> shares[] = {{2, 0}, {3, 0}, {8, 0}, {0, 0}, {4, 1}, {3, 4096}};
   for (auto [threads, pieceBytes] : shares) {
     SCOPED_TRACE(testing::Message() << threads << " threads, pieces of " << pieceBytes);
     const Outcome shared = RunWith(dir, threads, pieceBytes);
