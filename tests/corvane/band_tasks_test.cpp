@@ -264,6 +264,7 @@ ManyBands MakeManyBands() {
     for (int v = 0; v < 60; ++v) g.vertices.emplace_back(47 + v * 0.01, 8 + i * 0.001);
     geopols.push_back(fixture::Fs9GeopolRecord(g));
   }
+  geopols[200].resize(geopols[200].size() + 3);  // a vertex cut short
   std::vector<size_t> references;
   for (size_t i = 0; i < geopols.size(); ++i) references.push_back(i);
   references.push_back(7);  // a second reference: the record is written once
@@ -281,6 +282,7 @@ ManyBands MakeManyBands() {
   };
   f.damage = Warning("exclusion record", end(0, 2, 7000 * 20)) +
              Warning("scenery object record", end(1, 1, objectBands[1].size() - overlong.size())) +
+             Warning("geopol vertex", fixture::ShapeRecordOffset(b, group, 200) + 24 + 60 * 8) +
              Warning("waypoint record", end(2, 0, waypointBands[0].size() - 4)) + Warning("band", secondNdbInfo);
   return f;
 }
@@ -324,6 +326,60 @@ TEST(BandTasks, AnyNumberOfThreadsGivesTheSameBytes) {
       EXPECT_EQ(many.console, one.console);
       EXPECT_TRUE(many.xml == one.xml) << "the XML differs";
     }
+  }
+}
+
+// Airports alone, with the name list that gives their city, state, country
+// and region: nothing is gathered for them, so workers decode them too,
+// each with name tables of its own. Two name lists: the second replaces the
+// index and adds names. Damage ends one band early.
+TEST(BandTasks, AirportsWithNothingGatheredGiveTheSameBytesOnWorkers) {
+  fixture::Fs9Builder b;
+  auto& names = b.AddGroup(0x27);
+  fixture::Fs9Builder::AddBand(names, 0x10, 1,
+                               fixture::Fs9NameListRecord({"LS"}, {"Switzerland"}, {"Bern"}, {"Thun"},
+                                                          {{0, 0, 0, 0, fixture::Fs9IdentField("LSZH")}}));
+  fixture::Fs9Builder::AddBand(names, 0x11, 1,
+                               fixture::Fs9NameListRecord({"LS"}, {"Switzerland"}, {"Zurich"}, {"Kloten", "Zurich"},
+                                                          {{0, 0, 1, 1, fixture::Fs9IdentField("LSZH")},
+                                                           {0, 0, 0, 0, fixture::Fs9IdentField("LSGG")}}));
+  auto airport = [](const char* ident, double lat) {
+    fixture::Fs9Airport a;
+    a.lat = lat;
+    a.identField = fixture::Fs9IdentField(ident);
+    a.name = std::string("Airport ") + ident;
+    a.subrecords = fixture::Fs9ComSubrecord(6, 118100000, "Tower");
+    return fixture::Fs9AirportRecord(a);
+  };
+  std::vector<Bytes> bands;
+  for (int k = 0; k < 6; ++k) {
+    std::vector<Bytes> records;
+    for (int i = 0; i < 1500; ++i) records.push_back(airport(i % 3 == 0 ? "LSZH" : i % 3 == 1 ? "LSGG" : "EDDF", 40 + k));
+    bands.push_back(Join(records));
+  }
+  size_t goodLength = bands[2].size();
+  bands[2].resize(goodLength + 5);
+  auto& airports = b.AddGroup(0x03);
+  for (const Bytes& band : bands) fixture::Fs9Builder::AddBand(airports, 0x20, 0, band);
+  Bytes bytes = b.Build();
+  std::string damage = Warning("airport record", b.bandOffsets[1][2] + static_cast<uint32_t>(goodLength));
+
+  RunOutcome one = RunWithThreads(bytes, "1");
+  EXPECT_EQ(one.exitCode, 0);
+  EXPECT_EQ(one.console,
+            "Corvane version 1.7 / WIN32\nAnalyzing <file>...\n" + damage + "Done!\nOutput saved as <file>\n");
+  // Positions in the sorted tables of both lists' names: states Bern,
+  // Zurich; cities Kloten, Thun, Zurich.
+  EXPECT_NE(one.xml.find("alt=\"0.00\"\r\n\t\tcity=\"Thun\"\r\n\t\tstate=\"Zurich\""),
+            std::string::npos);
+  EXPECT_NE(one.xml.find("alt=\"0.00\"\r\n\t\tcity=\"Kloten\"\r\n\t\tstate=\"Bern\""),
+            std::string::npos);
+  for (const char* threads : {"2", "7"}) {
+    SCOPED_TRACE(std::string(threads) + " threads");
+    RunOutcome many = RunWithThreads(bytes, threads);
+    EXPECT_EQ(many.exitCode, 0);
+    EXPECT_EQ(many.console, one.console);
+    EXPECT_TRUE(many.xml == one.xml) << "the XML differs";
   }
 }
 
