@@ -21,6 +21,7 @@
 #include "tests/support/fs9_builder.h"
 #include "tests/support/fs9_navaid_records.h"
 #include "tests/support/fs9_object_records.h"
+#include "tests/support/host.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/xml_check.h"
 
@@ -293,10 +294,12 @@ struct RunOutcome {
 };
 
 RunOutcome RunWithThreads(const Bytes& bytes, const char* threads, const std::vector<std::string>& switches = {}) {
-  setenv("CORVANE_THREADS", threads, 1);
   fixture::TempDir dir;
-  auto r = fixture::RunCorvaneOn(dir, bytes, switches);
-  unsetenv("CORVANE_THREADS");
+  fixture::CorvaneResult r;
+  {
+    fixture::ScopedEnv count("CORVANE_THREADS", threads);
+    r = fixture::RunCorvaneOn(dir, bytes, switches);
+  }
   // The temporary directory differs from run to run.
   std::string console = r.out;
   for (const std::string& path : {dir.file("in.bgl"), dir.file("out.xml")})
@@ -385,7 +388,7 @@ TEST(BandTasks, AirportsWithNothingGatheredGiveTheSameBytesOnWorkers) {
 
 TEST(BandTasks, ThreadCountComesFromTheRunTheEnvironmentOrTheProcessor) {
   corvane::RunState run;
-  unsetenv("CORVANE_THREADS");
+  fixture::ScopedEnv none("CORVANE_THREADS", nullptr);
   unsigned automatic = corvane::DecodingThreadCount(run);
   EXPECT_GE(automatic, 2u);
   EXPECT_LE(automatic, corvane::kMostWorkers + 1);
@@ -397,12 +400,11 @@ TEST(BandTasks, ThreadCountComesFromTheRunTheEnvironmentOrTheProcessor) {
                         {"3x", automatic}, {"-2", automatic}, {"", automatic}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("CORVANE_THREADS=") + c.text);
-    setenv("CORVANE_THREADS", c.text, 1);
+    fixture::ScopedEnv count("CORVANE_THREADS", c.text);
     EXPECT_EQ(corvane::DecodingThreadCount(run), c.expected);
   }
   run.DecodingThreads = 3;
   EXPECT_EQ(corvane::DecodingThreadCount(run), 3u);
-  unsetenv("CORVANE_THREADS");
 }
 
 }  // namespace
