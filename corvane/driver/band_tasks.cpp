@@ -7,6 +7,7 @@
 #include <exception>
 #include <new>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -90,8 +91,9 @@ struct WalkTasks::State {
   std::unique_ptr<Task> open;
   size_t closed = 0;  // tasks handed on so far
   // The name-list bands of the walk, which a worker decodes again into its
-  // own tables before it decodes airports; complete before the first
-  // airport band.
+  // own tables before it decodes airports. The walk takes the types in
+  // descending order, so the list is complete before the first airport band
+  // and does not change while workers read it.
   std::vector<WalkStep> nameLists;
   bool reachedAirports = false;
   bool airportsOnWorkers = false;
@@ -112,9 +114,18 @@ struct WalkTasks::State {
   void StartWorkers() {
     unsigned threads = DecodingThreadCount(run);
     if (threads <= 1) return;
-    workerCount = threads - 1;
-    workers.reserve(workerCount);
-    for (unsigned i = 0; i < workerCount; ++i) workers.emplace_back([this] { Work(); });
+    workers.reserve(threads - 1);
+    // A thread that the system refuses is done without: the main thread
+    // decodes what no worker takes.
+    try {
+      while (workers.size() < threads - 1) workers.emplace_back([this] { Work(); });
+    } catch (const std::system_error&) {
+    }
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      workerCount = static_cast<unsigned>(workers.size());
+    }
+    changed.notify_all();
   }
 
   void StopWorkers() {
@@ -197,7 +208,8 @@ struct WalkTasks::State {
     if (step.kind == WalkStep::kBand && step.type == kNameList) nameLists.push_back(step);
     if (step.kind == WalkStep::kBand && step.type == kAirports) ReachAirports();
     size_t bytes = InputBytes(step);
-    bool mainOnly = !OnWorker(step) || bytes > kLargestWorkerInput;
+    size_t largest = step.kind == WalkStep::kBand ? kLargestWorkerInput : kLargestRecordOnWorker;
+    bool mainOnly = !OnWorker(step) || bytes > largest;
     if (mainOnly || (open && (open->inputBytes >= kTaskInputBytes || open->steps.size() >= kMostTaskSteps))) Close();
     if (!open) open = std::make_unique<Task>();
     open->steps.push_back(step);

@@ -35,13 +35,16 @@ struct WalkStep {
 };
 
 // Input bytes a task gathers before it is handed on; a larger band that a
-// worker may decode is cut into slices of about this size (at most
-// kMostSlices: each slice's walk passes over the records before it).
+// worker may decode is cut into slices of this size, so that the output a
+// task holds stays small (each slice's walk passes over the records before
+// it, so a band has at most kMostSlices).
 inline constexpr size_t kTaskInputBytes = 128 << 10;
-inline constexpr size_t kMostSlices = 16;
-// A band larger than this is decoded on the main thread, straight into the
+inline constexpr size_t kMostSlices = 64;
+// A band larger than this, or a boundary or geopol record larger than
+// kLargestRecordOnWorker, is decoded on the main thread, straight into the
 // file, so that its output is never held in memory whole.
-inline constexpr size_t kLargestWorkerInput = 8 << 20;
+inline constexpr size_t kLargestWorkerInput = kMostSlices * kTaskInputBytes;
+inline constexpr size_t kLargestRecordOnWorker = 512 << 10;
 // Worker threads at most, whatever the processor has.
 inline constexpr unsigned kMostWorkers = 6;
 

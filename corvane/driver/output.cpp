@@ -81,10 +81,16 @@ void WriteAll(int fd, const char* p, size_t left, bool& failed, int& error) {
 size_t CountLineFeeds(const char* from, size_t length) {
   size_t count = 0;
 #if defined(__SSE2__)
+  // Per byte lane a counter that each line feed steps by one (a match is
+  // -1), summed into the total before it can wrap.
   const __m128i lineFeed = _mm_set1_epi8('\n');
-  for (; length >= 16; from += 16, length -= 16) {
-    __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-    count += static_cast<size_t>(__builtin_popcount(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lineFeed)))));
+  const __m128i zero = _mm_setzero_si128();
+  while (length >= 16) {
+    __m128i lanes = zero;
+    for (int blocks = 0; blocks < 255 && length >= 16; ++blocks, from += 16, length -= 16)
+      lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from)), lineFeed));
+    __m128i sums = _mm_sad_epu8(lanes, zero);
+    count += static_cast<size_t>(_mm_cvtsi128_si32(sums)) + static_cast<size_t>(_mm_extract_epi16(sums, 4));
   }
 #endif
   for (; length > 0; --length) count += *from++ == '\n';

@@ -357,7 +357,8 @@ TEST(BandTasks, AirportsWithNothingGatheredGiveTheSameBytesOnWorkers) {
   std::vector<Bytes> bands;
   for (int k = 0; k < 6; ++k) {
     std::vector<Bytes> records;
-    for (int i = 0; i < 1500; ++i) records.push_back(airport(i % 3 == 0 ? "LSZH" : i % 3 == 1 ? "LSGG" : "EDDF", 40 + k));
+    const char* const idents[] = {"LSZH", "LSGG", "EDDF"};
+    for (int i = 0; i < 1500; ++i) records.push_back(airport(idents[i % 3], 40 + k));
     bands.push_back(Join(records));
   }
   size_t goodLength = bands[2].size();
