@@ -27,6 +27,9 @@ constexpr size_t kBufferSize = 256 << 10;
 // Room for the text with every byte a line feed, and for one block stored
 // past the end.
 constexpr size_t kExpandedSize = 2 * kBufferSize + 16;
+// Captured output is kept in larger pieces: the writer then hands the system
+// fewer, larger writes.
+constexpr size_t kCaptureSize = 1 << 20;
 
 // Copies length bytes to `to` with a CR before every line feed; returns the
 // end of the copy.
@@ -275,8 +278,8 @@ void StartCapture(OutputStream& out) {
   out.used = 0;
   out.captured.clear();
   if (!out.buffer) {
-    out.buffer = std::make_unique<char[]>(kBufferSize);
-    out.capacity = kBufferSize;
+    out.buffer = std::make_unique<char[]>(kCaptureSize);
+    out.capacity = kCaptureSize;
   }
 }
 
