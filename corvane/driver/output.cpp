@@ -29,7 +29,7 @@ constexpr size_t kBufferSize = 256 << 10;
 constexpr size_t kExpandedSize = 2 * kBufferSize + 16;
 // Captured output is kept in larger pieces: the writer then hands the system
 // fewer, larger writes.
-constexpr size_t kCaptureSize = 1 << 20;
+constexpr size_t kCaptureSize = 512 << 10;
 
 // Copies length bytes to `to` with a CR before every line feed; returns the
 // end of the copy.
@@ -117,7 +117,7 @@ struct OutputWriter {
   // Buffers in all, so that the formatting side seldom waits for the disk.
   static constexpr size_t kBuffers = 8;
   // Bytes of expanded blocks queued at most (one block more may wait).
-  static constexpr size_t kQueuedBlockBytes = 8 << 20;
+  static constexpr size_t kQueuedBlockBytes = 4 << 20;
 
   struct Full {
     std::unique_ptr<char[]> bytes;
