@@ -4,6 +4,8 @@
 // mode the XML file must be well-formed: the texts of the input are written as
 // stored, so what they bring along (control characters, bytes that are not
 // UTF-8) is let through in attribute values and comments, and nothing else.
+// Each input is run twice: on one thread, and on three with every subsection
+// its own piece of work; both runs must write the same bytes and console text.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -40,8 +42,53 @@ std::vector<uint8_t> InputForSwitches(std::vector<uint8_t> bytes, unsigned switc
 
 std::string SwitchText(unsigned switches) { return switches & kFs9 ? "-fs9" : ""; }
 
+namespace {
+
+std::string ReadBack(FILE* stream) {
+  std::string text;
+  std::rewind(stream);
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, stream)) > 0;) text.append(buffer, n);
+  return text;
+}
+
+std::string ReadFileText(const std::string& path) {
+  std::string text;
+  if (FILE* f = std::fopen(path.c_str(), "rb")) {
+    text = ReadBack(f);
+    std::fclose(f);
+  }
+  return text;
+}
+
+struct Outcome {
+  int exitCode = 0;
+  std::string out, err, xml;
+  bool operator==(const Outcome&) const = default;
+};
+
+Outcome RunOnce(const std::string& in, const std::string& out, unsigned switches, unsigned threads) {
+  unlink(out.c_str());
+  FILE* console[2] = {std::tmpfile(), std::tmpfile()};
+  tarnwick::RunState run;
+  run.Stdout = console[0];
+  run.Stderr = console[1];
+  run.DecodingThreads = threads;
+  if (threads > 1) run.DecodingPieceBytes = 1;
+  Outcome outcome;
+  outcome.exitCode = switches & kFs9 ? tarnwick::RunTarnwick(run, {"tarnwick", in, out, "-fs9"})
+                                     : tarnwick::RunTarnwick(run, {"tarnwick", in, out});
+  for (int i = 0; i < 2; ++i) {
+    (i ? outcome.err : outcome.out) = console[i] ? ReadBack(console[i]) : std::string();
+    if (console[i]) std::fclose(console[i]);
+  }
+  outcome.xml = ReadFileText(out);
+  return outcome;
+}
+
+}  // namespace
+
 void RunInput(const uint8_t* data, size_t size, unsigned switches) {
-  static FILE* devNull = std::fopen("/dev/null", "w");
   setenv("SOURCE_DATE_EPOCH", "0", 1);
   std::string in = ScratchDir() + "/in.bgl";
   std::string out = ScratchDir() + "/out.xml";
@@ -49,17 +96,16 @@ void RunInput(const uint8_t* data, size_t size, unsigned switches) {
   if (!f) return;
   if (size) std::fwrite(data, 1, size, f);
   std::fclose(f);
-  unlink(out.c_str());
-  tarnwick::RunState run;
-  run.Stdout = devNull;
-  run.Stderr = devNull;
-  int exitCode = switches & kFs9 ? tarnwick::RunTarnwick(run, {"tarnwick", in, out, "-fs9"})
-                                 : tarnwick::RunTarnwick(run, {"tarnwick", in, out});
-  if (exitCode == 0 && !(switches & kFs9)) {
+  Outcome alone = RunOnce(in, out, switches, 1);
+  if (alone.exitCode == 0 && !(switches & kFs9)) {
     xmlcheck::Options options;
     options.allowControlCharactersInTexts = true;
     options.allowInvalidUtf8InTexts = true;
     xmlcheck::AbortUnlessWellFormed(out, options);
+  }
+  if (!(RunOnce(in, out, switches, 3) == alone)) {
+    std::fprintf(stderr, "tarnwick: the run on three threads differs from the run on one\n");
+    std::abort();
   }
 }
 

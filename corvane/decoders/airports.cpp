@@ -118,18 +118,19 @@ void PlaceTaxiwaySigns(RunState& run, double latitude, double longitude) {
   });
 }
 
-// The gathered terminal waypoints whose owning airport has this ident.
+// The gathered terminal waypoints whose owning airport has this ident; each
+// is written once, inside the first airport of its ident.
 void PlaceTerminalWaypoints(RunState& run, const char* ident) {
   FieldText owner;
   KeyedGatheredList& list = run.Lists.TerminalWaypointList;
-  list.Index([&owner](const GatheredNode& node) { return UnpackIdent(node.second, owner); });
-  for (uint32_t i : list.Positions(ident)) WriteTerminalWaypoint(run, list[i].first);
+  auto keyOf = [&owner](const GatheredNode& node) { return UnpackIdent(node.second, owner); };
+  for (uint32_t i : list.Take(ident, keyOf)) WriteTerminalWaypoint(run, list[i].first);
 }
 
 // The name-list attributes of the first index entry of the ident field; an
 // ident listed twice would repeat the attributes.
 void WriteNameListAttributes(RunState& run, uint32_t identField) {
-  const IcaoIndexEntry* first = run.IcaoIndex.Find(identField);
+  std::optional<IcaoIndexEntry> first = run.IcaoIndex.Find(identField);
   if (!first) return;
   const IcaoIndexEntry& entry = *first;
   const struct {
@@ -143,7 +144,7 @@ void WriteNameListAttributes(RunState& run, uint32_t identField) {
       {"\n\t\tregion=", run.RegionNames, entry.regionPosition},
   };
   for (const auto& name : names) {
-    const SortedTableEntry* found = EntryAt(name.table, name.position);
+    std::optional<SortedTableEntry> found = EntryAt(name.table, name.position);
     if (!found || found->key.empty()) continue;
     WriteText(run, name.attribute);
     WriteQuoted(run, found->key);

@@ -318,8 +318,7 @@ void DecodeWaypoints(RunState& run, uint32_t count, uint32_t offset, uint32_t le
 
 void WriteIls(RunState& run, uint32_t offset) {
   auto found = RecordAt(run, offset, kIlsFixedSize, "ILS record");
-  // Each ILS is written once, inside the first runway end that names it.
-  if (!found || !run.Decoded.Placed.Insert(offset)) return;
+  if (!found) return;
   const ByteView& record = *found;
   const Settings& settings = run.Settings;
 
@@ -383,8 +382,7 @@ void WriteIls(RunState& run, uint32_t offset) {
 
 void WriteTerminalWaypoint(RunState& run, uint32_t offset) {
   auto record = RecordAt(run, offset, kWaypointFixedSize, "waypoint record");
-  // Each terminal waypoint is written once, inside the first airport of its ident.
-  if (!record || !run.Decoded.Placed.Insert(offset)) return;
+  if (!record) return;
   if (!run.Settings.terseOutput) WriteOffsetComment(run, "Waypoint", offset);
   WriteWaypointHead(run, *record, true);
 }

@@ -23,13 +23,13 @@ void DecodeMarkers(RunState& run, uint32_t count, uint32_t offset, uint32_t leng
 void DecodeWaypoints(RunState& run, uint32_t count, uint32_t offset, uint32_t length);
 // Writes the ILS record at the file offset as an Ils element three tabs deep
 // (a runway child), with its glide slope and DME children. A record that does
-// not fit the file is reported and writes nothing; one already written (for
-// another runway end) writes nothing either.
+// not fit the file is reported and writes nothing. The runway writer hands
+// each gathered ILS over once.
 void WriteIls(RunState& run, uint32_t offset);
 // Writes the waypoint record at the file offset as a Waypoint element two
 // tabs deep (an airport child); its routes are not written. A record that
-// does not fit the file is reported and writes nothing; one already written
-// (for another airport of the same ident) writes nothing either.
+// does not fit the file is reported and writes nothing. The airport writer
+// hands each gathered waypoint over once.
 void WriteTerminalWaypoint(RunState& run, uint32_t offset);
 
 }  // namespace corvane

@@ -143,15 +143,17 @@ void WriteRunwayEnds(RunState& run, uint32_t primaryIdent, uint32_t secondaryIde
   if (secondaryIdent != 0) UnpackIdentPlain(secondaryIdent, secondary);
   if (!*primary && !*secondary) return;
   KeyedGatheredList& list = run.Lists.IlsList;
-  list.Index([&run, &ils](const GatheredNode& node) -> const char* {
+  auto keyOf = [&run, &ils](const GatheredNode& node) -> const char* {
     auto field = run.File.getU32(static_cast<size_t>(node.first) + kIlsIdentOffset);
     // WriteIls would report a missing one; gathered records lie inside the file.
     return field ? UnpackIdent(*field, ils) : nullptr;
-  });
-  const std::vector<uint32_t> first = *primary ? list.Positions(primary) : std::vector<uint32_t>{};
-  const std::vector<uint32_t> second = *secondary ? list.Positions(secondary) : std::vector<uint32_t>{};
-  // The ILS of both ends in list order; one that both ends name is written
-  // for each of them.
+  };
+  // Each ILS is written once, inside the first runway end that names it: the
+  // list hands out each node once (each record is gathered once, as bands
+  // share no byte).
+  const std::vector<uint32_t> first = *primary ? list.Take(primary, keyOf) : std::vector<uint32_t>{};
+  const std::vector<uint32_t> second = *secondary ? list.Take(secondary, keyOf) : std::vector<uint32_t>{};
+  // The ILS of both ends in list order.
   for (size_t p = 0, s = 0; p < first.size() || s < second.size();) {
     uint32_t next = s == second.size() || (p < first.size() && first[p] <= second[s]) ? first[p] : second[s];
     if (p < first.size() && first[p] == next) {

@@ -318,7 +318,7 @@ namespace {
 const char* LookUpObjectName(const SortedTable& table, const char* key) {
   FindResult found = Find(table, key);
   if (!found.found) return nullptr;
-  const SortedTableEntry* entry = EntryAt(table, found.position);
+  std::optional<SortedTableEntry> entry = EntryAt(table, found.position);
   if (!entry || entry->text.empty()) return nullptr;
   return entry->text.data();  // NUL-terminated in the table's storage
 }

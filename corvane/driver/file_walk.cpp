@@ -234,7 +234,7 @@ void ReadNameList(RunState& run, const ByteView& record, uint32_t count, uint32_
       ReportDamage(run, "name list", record.fileOffset + listOffset);
       return;
     }
-    Insert(table, *name, static_cast<uint32_t>(record.fileOffset + at));
+    InsertKept(table, *name, static_cast<uint32_t>(record.fileOffset + at));  // a view of the mapped input
     at += name->size() + 1;
   }
 }
@@ -255,23 +255,11 @@ void DecodeNameList(RunState& run, uint32_t offset, uint32_t length) {
 
   uint32_t count = record.u16(16);
   uint32_t indexOffset = record.u32(38);
-  run.IcaoIndex.clear();
-  run.IcaoIndex.reserve(count);
-  for (uint32_t i = 0; i < count; ++i) {
-    auto entry = record.sub(indexOffset + static_cast<size_t>(i) * kIcaoIndexEntrySize, kIcaoIndexEntrySize);
-    if (!entry) {
-      ReportDamage(run, "ICAO index", record.fileOffset + indexOffset);
-      break;
-    }
-    IcaoIndexEntry e;
-    e.regionPosition = entry->u8(0) & 15;
-    e.countryPosition = entry->u8(1) & 15;
-    e.statePosition = (entry->u8(2) >> 4) + 16 * (entry->u8(3) & 15);
-    e.cityPosition = entry->u16(4);
-    e.identField = entry->u32(8);
-    std::memcpy(e.raw.data(), entry->data, e.raw.size());  // the sub-view holds all 20 bytes
-    run.IcaoIndex.push_back(e);
-  }
+  // The entries that fit the record, read where they lie; the first one that
+  // does not fit is damage.
+  size_t fit = indexOffset <= record.size ? std::min<size_t>(count, (record.size - indexOffset) / kIcaoIndexEntrySize) : 0;
+  if (fit < count) ReportDamage(run, "ICAO index", record.fileOffset + indexOffset);
+  run.IcaoIndex.Assign(record.sub(indexOffset, fit * kIcaoIndexEntrySize).value_or(ByteView{}));
 }
 
 }  // namespace corvane

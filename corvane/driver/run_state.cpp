@@ -41,106 +41,135 @@ uint64_t Cell(int32_t row, int32_t column) {
   return uint64_t{static_cast<uint32_t>(row)} << 32 | static_cast<uint32_t>(column);
 }
 
+using gathered_detail::Mixed;
+
 }  // namespace
+
+size_t PlacedGatheredList::SlotOf(uint64_t cell) const {
+  size_t mask = cellKeys_.size() - 1;
+  for (size_t slot = Mixed(cell) & mask;; slot = (slot + 1) & mask)
+    if (cellKeys_[slot] == cell || cellKeys_[slot] == kFreeCell) return slot;
+}
+
+void PlacedGatheredList::GrowCells() {
+  std::vector<uint64_t> keys = std::move(cellKeys_);
+  std::vector<uint32_t> first = std::move(cellFirst_);
+  // Emptied cells are left behind.
+  size_t live = 0;
+  for (uint32_t head : first) live += head != kEnd;
+  size_t slots = 64;
+  while (slots < 4 * (live + 1)) slots *= 2;
+  cellKeys_.assign(slots, kFreeCell);
+  cellFirst_.assign(slots, kEnd);
+  cellCount_ = 0;
+  for (size_t i = 0; i < keys.size(); ++i) {
+    if (keys[i] == kFreeCell || first[i] == kEnd) continue;
+    size_t slot = SlotOf(keys[i]);
+    cellKeys_[slot] = keys[i];
+    cellFirst_[slot] = first[i];
+    ++cellCount_;
+  }
+}
 
 void PlacedGatheredList::Place(uint32_t node, const Position& at) {
   // A position that is not finite is never within reach.
   if (!std::isfinite(at.latitude) || !std::isfinite(at.longitude)) return;
-  cells_[Cell(CellIndex(at.latitude), CellIndex(at.longitude))].push_back(Placed{node, at});
+  if (2 * (cellCount_ + 1) > cellKeys_.size()) GrowCells();
+  uint64_t cell = Cell(CellIndex(at.latitude), CellIndex(at.longitude));
+  size_t slot = SlotOf(cell);
+  if (cellKeys_[slot] == kFreeCell) {
+    cellKeys_[slot] = cell;
+    ++cellCount_;
+  }
+  next_[node] = cellFirst_[slot];
+  cellFirst_[slot] = node;
+  ++pending_;
 }
 
-std::vector<PlacedGatheredList::Placed> PlacedGatheredList::Collect(double latitude, double longitude,
-                                                                    double reach) {
-  std::vector<Placed> found;
-  if (cells_.empty() || !std::isfinite(latitude) || !std::isfinite(longitude) || !(reach > 0)) return found;
-  auto within = [&](const Placed& p) {
-    bool near = std::fabs(p.at.latitude - latitude) < reach && std::fabs(p.at.longitude - longitude) < reach;
-    if (near) found.push_back(p);
-    return near;
-  };
+bool PlacedGatheredList::Reachable(double latitude, double longitude, double reach) {
+  return std::isfinite(latitude) && std::isfinite(longitude) && reach > 0;
+}
+
+void PlacedGatheredList::Sweep(size_t slot, FunctionRef within) {
+  for (uint32_t* link = &cellFirst_[slot]; *link != kEnd;) {
+    uint32_t node = *link;
+    if (within(node)) {
+      *link = next_[node];
+      --pending_;
+    } else {
+      link = &next_[node];
+    }
+  }
+}
+
+void PlacedGatheredList::Collect(double latitude, double longitude, double reach, FunctionRef within) {
   // One cell more on each side than the reach covers, against rounding at
   // the cell edges.
   const int64_t firstRow = CellIndex(latitude - reach) - 1, lastRow = CellIndex(latitude + reach) + 1;
   const int64_t firstColumn = CellIndex(longitude - reach) - 1, lastColumn = CellIndex(longitude + reach) + 1;
   const uint64_t covered = static_cast<uint64_t>(lastRow - firstRow + 1) * static_cast<uint64_t>(lastColumn - firstColumn + 1);
-  if (covered <= cells_.size()) {
+  if (covered <= cellCount_) {
     for (int64_t row = firstRow; row <= lastRow; ++row) {
       for (int64_t column = firstColumn; column <= lastColumn; ++column) {
-        auto cell = cells_.find(Cell(static_cast<int32_t>(row), static_cast<int32_t>(column)));
-        if (cell == cells_.end()) continue;
-        std::erase_if(cell->second, within);
-        if (cell->second.empty()) cells_.erase(cell);
+        size_t slot = SlotOf(Cell(static_cast<int32_t>(row), static_cast<int32_t>(column)));
+        if (cellKeys_[slot] != kFreeCell) Sweep(slot, within);
       }
     }
   } else {
-    // Fewer occupied cells than the reach covers: walk those instead.
-    for (auto cell = cells_.begin(); cell != cells_.end();) {
-      std::erase_if(cell->second, within);
-      cell = cell->second.empty() ? cells_.erase(cell) : std::next(cell);
-    }
+    // Fewer cells in the table than the reach covers: walk those instead.
+    for (size_t slot = 0; slot < cellKeys_.size(); ++slot)
+      if (cellKeys_[slot] != kFreeCell) Sweep(slot, within);
   }
-  // Cells are visited in no particular order; the list order is restored.
-  std::sort(found.begin(), found.end(), [](const Placed& a, const Placed& b) { return a.node < b.node; });
-  return found;
 }
 
-namespace {
-
-// A key of up to 8 bytes as a number; keys hold no zero byte, so two
-// different keys never pack alike.
-uint64_t PackedKey(std::string_view key) {
-  uint64_t packed = 0;
-  for (size_t i = 0; i < key.size(); ++i) packed |= uint64_t{static_cast<unsigned char>(key[i])} << (8 * i);
-  return packed;
-}
-
-}  // namespace
-
-void KeyedGatheredList::Link(std::string_view key, uint32_t position) {
-  Chain& chain = key.size() <= 8 ? short_[PackedKey(key)] : long_[std::string(key)];
-  if (chain.head == kEnd) chain.head = position;
-  else next_[chain.tail] = position;
-  chain.tail = position;
-}
-
-const KeyedGatheredList::Chain* KeyedGatheredList::ChainOf(std::string_view key) const {
-  if (key.size() <= 8) {
-    auto it = short_.find(PackedKey(key));
-    return it == short_.end() ? nullptr : &it->second;
-  }
-  auto it = long_.find(key);
-  return it == long_.end() ? nullptr : &it->second;
-}
-
-std::vector<uint32_t> KeyedGatheredList::Positions(std::string_view key) const {
+std::vector<uint32_t> KeyedGatheredList::TakeChain(uint32_t& last) {
   std::vector<uint32_t> positions;
-  const Chain* chain = ChainOf(key);
-  for (uint32_t at = chain ? chain->head : kEnd; at != kEnd; at = next_[at]) positions.push_back(at);
+  if (last & kTaken) return positions;
+  for (uint32_t at = last; at != kEnd; at = previous_[at]) positions.push_back(at);
+  last |= kTaken;
+  std::reverse(positions.begin(), positions.end());
   return positions;
 }
 
-bool OffsetSet::Insert(uint32_t offset) {
-  if (offset == 0xFFFFFFFF) {
-    bool added = !hasLast_;
-    hasLast_ = true;
-    return added;
-  }
-  if (2 * (count_ + 1) > slots_.size()) {
-    std::vector<uint32_t> old = std::move(slots_);
-    slots_.assign(old.empty() ? 64 : 2 * old.size(), 0);
-    count_ = 0;
-    for (uint32_t value : old)
-      if (value != 0) Insert(value - 1);
-  }
-  size_t mask = slots_.size() - 1;
-  for (size_t slot = (offset * 0x9E3779B97F4A7C15ull) >> 32 & mask;; slot = (slot + 1) & mask) {
-    if (slots_[slot] == offset + 1) return false;
-    if (slots_[slot] == 0) {
-      slots_[slot] = offset + 1;
-      ++count_;
-      return true;
+void IcaoIndexList::Assign(const ByteView& entries) {
+  clear();
+  entries_ = entries;
+  count_ = entries.size / kEntrySize;
+  if (count_ == 0) return;
+  size_t slots = 16;
+  while (slots < 2 * count_) slots *= 2;
+  first_.assign(slots, 0);
+  size_t mask = slots - 1;
+  for (size_t i = 0; i < count_; ++i) {
+    uint32_t ident = IdentField(i);
+    for (size_t slot = Mixed(ident) & mask;; slot = (slot + 1) & mask) {
+      if (first_[slot] == 0) {
+        first_[slot] = static_cast<uint32_t>(i + 1);
+        break;
+      }
+      if (IdentField(first_[slot] - 1) == ident) break;  // the first entry of the field stays
     }
   }
+}
+
+IcaoIndexEntry IcaoIndexList::operator[](size_t i) const {
+  ByteView entry = entries_.sub(i * kEntrySize, kEntrySize).value_or(ByteView{});
+  IcaoIndexEntry e;
+  e.regionPosition = entry.u8(0) & 15;
+  e.countryPosition = entry.u8(1) & 15;
+  e.statePosition = (entry.u8(2) >> 4) + 16 * (entry.u8(3) & 15);
+  e.cityPosition = entry.u16(4);
+  e.identField = entry.u32(8);
+  for (size_t b = 0; b < e.raw.size(); ++b) e.raw[b] = entry.u8(b);
+  return e;
+}
+
+std::optional<IcaoIndexEntry> IcaoIndexList::Find(uint32_t identField) const {
+  if (first_.empty()) return std::nullopt;
+  size_t mask = first_.size() - 1;
+  for (size_t slot = Mixed(identField) & mask; first_[slot] != 0; slot = (slot + 1) & mask)
+    if (IdentField(first_[slot] - 1) == identField) return (*this)[first_[slot] - 1];
+  return std::nullopt;
 }
 
 void AppendGathered(GatheredList& list, uint32_t first, uint32_t second) {

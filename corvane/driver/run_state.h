@@ -4,7 +4,9 @@
 // target creates a fresh one for every run.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <set>
 #include <string>
@@ -91,17 +94,27 @@ struct GatheredNode {
   uint32_t second = 0;
 };
 
-// A list of nodes appended at the tail and read by index (an append may move
-// the nodes, so no reference to a node is kept across one).
+// A list of nodes appended at the tail and read by index. The nodes are held
+// in chunks of a fixed size that never move: the list grows without copying
+// and wastes at most one chunk.
 class GatheredList {
  public:
-  void push_back(GatheredNode node) { nodes_.push_back(node); }
-  bool empty() const { return nodes_.empty(); }
-  size_t size() const { return nodes_.size(); }
-  const GatheredNode& operator[](size_t i) const { return nodes_[i]; }
+  void push_back(GatheredNode node) {
+    if (size_ % kChunkSize == 0) chunks_.push_back(std::make_unique<GatheredNode[]>(kChunkSize));
+    chunks_[size_ / kChunkSize][size_ % kChunkSize] = node;
+    ++size_;
+  }
+  bool empty() const { return size_ == 0; }
+  size_t size() const { return size_; }
+  const GatheredNode& operator[](size_t i) const { return chunks_[i / kChunkSize][i % kChunkSize]; }
 
  protected:
-  std::vector<GatheredNode> nodes_;
+  static constexpr size_t kChunkSize = 4096;
+  GatheredNode& At(size_t i) { return chunks_[i / kChunkSize][i % kChunkSize]; }
+
+ private:
+  std::vector<std::unique_ptr<GatheredNode[]>> chunks_;
+  size_t size_ = 0;
 };
 
 // A text key hashed for lookups by std::string_view without a copy.
@@ -110,59 +123,127 @@ struct KeyHash {
   size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
 };
 
+namespace gathered_detail {
+
+// Spreads a 64-bit key over all bits, for the slot of an open-addressing
+// table.
+inline uint64_t Mixed(uint64_t key) {
+  key ^= key >> 33;
+  key *= 0xFF51AFD7ED558CCDull;
+  key ^= key >> 33;
+  return key;
+}
+
+// A key of up to 8 bytes as a number; keys hold no zero byte, so two
+// different keys never pack alike.
+inline uint64_t PackedKey(std::string_view key) {
+  uint64_t packed = 0;
+  for (size_t i = 0; i < key.size(); ++i) packed |= uint64_t{static_cast<unsigned char>(key[i])} << (8 * i);
+  return packed;
+}
+
+}  // namespace gathered_detail
+
 // A gathered list with an index from a text key of each node to the
 // positions of its nodes in list order, so that the nodes of one key are
-// found without walking all the others. The key is read from the file, which
-// the gathering decoders do not look at, so Index brings the index up to date
-// before the lookups: keyOf(node) gives a node's key, or null for a node that
-// has none, and is the same for every call on one list. The nodes of a key
-// are chained through a link per node; a key of up to 8 bytes (every ident)
-// is held as a number, so the index costs a few bytes per node.
+// found without walking all the others, and taken: each node is handed out
+// once. The key is read from the file, which the gathering decoders do not
+// look at, so a lookup first indexes the nodes appended since the last one:
+// keyOf(node) gives a node's key, or null for a node that has none, and is
+// the same for every call on one list. The nodes of a key are chained back
+// from its last one through a 32-bit link per node; a key of up to 8 bytes
+// (every ident) has a 32-bit slot, its last node, in a table at most half
+// full whose keys are read again through keyOf, so the index costs a few
+// bytes per node and holds no key text.
 class KeyedGatheredList : public GatheredList {
  public:
+  // The positions of the nodes of `key` not taken before, in list order;
+  // they are taken, so a later call for the key gives only nodes appended
+  // since.
   template <typename KeyOf>
-  void Index(KeyOf keyOf) {
-    for (; indexed_ < nodes_.size(); ++indexed_) {
-      next_.push_back(kEnd);
-      if (const char* key = keyOf(nodes_[indexed_])) Link(key, static_cast<uint32_t>(indexed_));
+  std::vector<uint32_t> Take(std::string_view key, KeyOf keyOf) {
+    Index(keyOf);
+    uint32_t* last = nullptr;
+    if (key.size() <= 8) {
+      if (!slots_.empty()) last = &slots_[SlotOf(gathered_detail::PackedKey(key), keyOf)];
+    } else if (auto it = long_.find(key); it != long_.end()) {
+      last = &it->second;
     }
+    return last ? TakeChain(*last) : std::vector<uint32_t>{};
   }
-  // The positions of the nodes of `key` that the last Index saw, in list
-  // order.
-  std::vector<uint32_t> Positions(std::string_view key) const;
 
  private:
   static constexpr uint32_t kEnd = 0xFFFFFFFF;
-  struct Chain {
-    uint32_t head = kEnd;
-    uint32_t tail = kEnd;
-  };
-  void Link(std::string_view key, uint32_t position);
-  const Chain* ChainOf(std::string_view key) const;
+  // On a key's last node: it and the nodes before it are taken. Positions
+  // stay below it.
+  static constexpr uint32_t kTaken = 0x80000000;
+
+  template <typename KeyOf>
+  void Index(KeyOf& keyOf) {
+    if (indexed_ == size()) return;
+    if (size() > kTaken) throw std::bad_alloc();  // no position could be told from the mark
+    previous_.resize(size(), kEnd);
+    for (; indexed_ < size(); ++indexed_) {
+      const char* key = keyOf((*this)[indexed_]);
+      if (!key) continue;
+      std::string_view text(key);
+      uint32_t* last;
+      if (text.size() <= 8) {
+        uint64_t packed = gathered_detail::PackedKey(text);  // before keyOf is called again
+        if (2 * (shortCount_ + 1) > slots_.size()) Grow(keyOf);
+        size_t slot = SlotOf(packed, keyOf);
+        shortCount_ += slots_[slot] == kEnd;
+        last = &slots_[slot];
+      } else {
+        last = &long_.try_emplace(std::string(text), kEnd).first->second;
+      }
+      // A chain whose nodes are all taken starts again (kEnd carries the mark too).
+      previous_[indexed_] = (*last & kTaken) ? kEnd : *last;
+      *last = static_cast<uint32_t>(indexed_);
+    }
+  }
+  // The packed key of an indexed node with a short key.
+  template <typename KeyOf>
+  uint64_t PackedAt(uint32_t last, KeyOf& keyOf) const {
+    const char* key = keyOf((*this)[last & ~kTaken]);
+    return key ? gathered_detail::PackedKey(key) : ~uint64_t{0};
+  }
+  // The slot of a packed short key: its own, or the free one where it would
+  // go.
+  template <typename KeyOf>
+  size_t SlotOf(uint64_t packed, KeyOf& keyOf) const {
+    size_t mask = slots_.size() - 1;
+    for (size_t slot = gathered_detail::Mixed(packed) & mask;; slot = (slot + 1) & mask)
+      if (slots_[slot] == kEnd || PackedAt(slots_[slot], keyOf) == packed) return slot;
+  }
+  template <typename KeyOf>
+  void Grow(KeyOf& keyOf) {
+    std::vector<uint32_t> old = std::move(slots_);
+    slots_.assign(old.empty() ? 64 : 2 * old.size(), kEnd);
+    size_t mask = slots_.size() - 1;
+    for (uint32_t last : old) {
+      if (last == kEnd) continue;
+      size_t slot = gathered_detail::Mixed(PackedAt(last, keyOf)) & mask;
+      while (slots_[slot] != kEnd) slot = (slot + 1) & mask;
+      slots_[slot] = last;
+    }
+  }
+  // The positions chained back from a key's last node, in list order, unless
+  // taken before; all are marked taken.
+  std::vector<uint32_t> TakeChain(uint32_t& last);
 
   size_t indexed_ = 0;
-  std::vector<uint32_t> next_;  // per indexed node: the next node of its key, or kEnd
-  std::unordered_map<uint64_t, Chain> short_;  // keys of up to 8 bytes, packed
-  std::unordered_map<std::string, Chain, KeyHash, std::equal_to<>> long_;
-};
-
-// File offsets, each kept once: open addressing in a table at most half
-// full, a few bytes per offset.
-class OffsetSet {
- public:
-  // Adds the offset; false when it was there already.
-  bool Insert(uint32_t offset);
-  size_t size() const { return count_ + (hasLast_ ? 1 : 0); }
-
- private:
-  std::vector<uint32_t> slots_;  // offset + 1, or 0 for a free slot
-  size_t count_ = 0;
-  bool hasLast_ = false;  // 0xFFFFFFFF, which has no slot value of its own
+  std::vector<uint32_t> previous_;  // per indexed node: the node before it of its key, or kEnd
+  std::vector<uint32_t> slots_;     // short keys: the last node of each, or kEnd for a free slot
+  size_t shortCount_ = 0;
+  std::unordered_map<std::string, uint32_t, KeyHash, std::equal_to<>> long_;  // longer keys: last node
 };
 
 // The taxiway-sign list: a node's second value is 1 while its sign waits for
-// an airport and 0 once an airport has taken it. A grid of the pending signs'
-// positions finds those near an airport without walking all the others.
+// an airport and 0 once an airport has taken it. A grid of the pending signs
+// finds those near an airport without walking all the others: each occupied
+// cell chains its pending signs through a 32-bit link per node, and the
+// signs' positions are read again (positionOf) when an airport looks.
 class PlacedGatheredList : public GatheredList {
  public:
   // A sign's position in degrees, as positionOf gives it.
@@ -178,9 +259,10 @@ class PlacedGatheredList : public GatheredList {
   // taken), and is the same for every call on one list.
   template <typename PositionOf, typename Take>
   void TakeNear(double latitude, double longitude, double reach, PositionOf positionOf, Take take) {
-    for (; indexed_ < nodes_.size(); ++indexed_) {
-      if (nodes_[indexed_].second == 0) continue;
-      if (std::optional<Position> at = positionOf(nodes_[indexed_])) {
+    if (indexed_ < size()) next_.resize(size(), kEnd);
+    for (; indexed_ < size(); ++indexed_) {
+      if ((*this)[indexed_].second == 0) continue;
+      if (std::optional<Position> at = positionOf((*this)[indexed_])) {
         Place(static_cast<uint32_t>(indexed_), *at);
         last_.reset();
       }
@@ -189,28 +271,65 @@ class PlacedGatheredList : public GatheredList {
     // took every sign there was.
     if (last_ && last_->latitude == latitude && last_->longitude == longitude && last_->reach == reach) return;
     last_ = Query{latitude, longitude, reach};
-    for (const Placed& sign : Collect(latitude, longitude, reach)) {
-      nodes_[sign.node].second = 0;
-      take(std::as_const(nodes_[sign.node]), sign.at);
+    if (pending_ == 0 || !Reachable(latitude, longitude, reach)) return;
+    std::vector<Placed> found;
+    auto within = [&](uint32_t node) {
+      // Only placed signs are chained, and positionOf gave each a position.
+      Position at = *positionOf((*this)[node]);
+      bool near = std::fabs(at.latitude - latitude) < reach && std::fabs(at.longitude - longitude) < reach;
+      if (near) found.push_back(Placed{node, at});
+      return near;
+    };
+    Collect(latitude, longitude, reach, FunctionRef(within));
+    // Cells are visited in no particular order; the list order is restored.
+    std::sort(found.begin(), found.end(), [](const Placed& a, const Placed& b) { return a.node < b.node; });
+    for (const Placed& sign : found) {
+      At(sign.node).second = 0;
+      take((*this)[sign.node], sign.at);
     }
   }
 
  private:
+  static constexpr uint32_t kEnd = 0xFFFFFFFF;
   struct Placed {
     uint32_t node;
     Position at;
   };
+  // A callable taken by reference: whether a pending sign is within reach
+  // (it is then collected).
+  struct FunctionRef {
+    template <typename F>
+    explicit FunctionRef(F& f)
+        : object(&f), call([](void* o, uint32_t node) { return (*static_cast<F*>(o))(node); }) {}
+    bool operator()(uint32_t node) const { return call(object, node); }
+    void* object;
+    bool (*call)(void*, uint32_t);
+  };
   void Place(uint32_t node, const Position& at);
-  // Removes the signs within reach from the grid and returns them in list
-  // order.
-  std::vector<Placed> Collect(double latitude, double longitude, double reach);
+  static bool Reachable(double latitude, double longitude, double reach);
+  // Unchains the pending signs of the cells around the point for which
+  // within(node) holds.
+  void Collect(double latitude, double longitude, double reach, FunctionRef within);
+  void Sweep(size_t slot, FunctionRef within);
+  // The slot of a cell: its own, or the free one where it would go.
+  size_t SlotOf(uint64_t cell) const;
+  void GrowCells();
 
   struct Query {
     double latitude, longitude, reach;
   };
 
   size_t indexed_ = 0;
-  std::unordered_map<uint64_t, std::vector<Placed>> cells_;  // cell -> its pending signs in list order
+  std::vector<uint32_t> next_;  // per node: the next pending sign of its cell, or kEnd
+  // Occupied cells (open addressing, a power of two in size, at most half
+  // full; kFreeCell, a row no position gives, marks a free slot) with the
+  // first pending sign of each, kEnd once none is left: a cell keeps its
+  // slot when emptied.
+  static constexpr uint64_t kFreeCell = uint64_t{1} << 63;
+  std::vector<uint64_t> cellKeys_;
+  std::vector<uint32_t> cellFirst_;
+  size_t cellCount_ = 0;
+  size_t pending_ = 0;         // signs chained in the grid
   std::optional<Query> last_;  // the last call's question, while no sign has been placed since
 };
 
@@ -222,45 +341,42 @@ struct GatheredLists {
   PlacedGatheredList TaxiwaySignList;      // sign record offset, 1 while pending, 0 once taken
 };
 
-// The airport name index, in file order, with the position of the first
-// entry of each ident field.
+// The airport name index, as stored in the mapped file: entries are read
+// where they lie, with a table (open addressing, 32-bit slots) of the
+// position of the first entry of each ident field.
 class IcaoIndexList {
  public:
-  void clear() {
-    entries_.clear();
-    first_.clear();
-  }
-  void reserve(size_t n) { entries_.reserve(n); }
-  void push_back(const IcaoIndexEntry& entry) {
-    first_.emplace(entry.identField, entries_.size());
-    entries_.push_back(entry);
-  }
-  bool empty() const { return entries_.empty(); }
-  size_t size() const { return entries_.size(); }
-  const IcaoIndexEntry& operator[](size_t i) const { return entries_[i]; }
-  std::vector<IcaoIndexEntry>::const_iterator begin() const { return entries_.begin(); }
-  std::vector<IcaoIndexEntry>::const_iterator end() const { return entries_.end(); }
+  static constexpr size_t kEntrySize = 20;
 
-  // The first entry of an ident field, or null.
-  const IcaoIndexEntry* Find(uint32_t identField) const {
-    auto it = first_.find(identField);
-    return it == first_.end() ? nullptr : &entries_[it->second];
+  void clear() {
+    entries_ = ByteView{};
+    count_ = 0;
+    first_.clear();
+    first_.shrink_to_fit();
   }
+  // Takes the index: the entries that `entries` holds whole, in file order.
+  void Assign(const ByteView& entries);
+  bool empty() const { return count_ == 0; }
+  size_t size() const { return count_; }
+  IcaoIndexEntry operator[](size_t i) const;
+
+  // The first entry of an ident field, or nothing.
+  std::optional<IcaoIndexEntry> Find(uint32_t identField) const;
 
  private:
-  std::vector<IcaoIndexEntry> entries_;
-  std::unordered_map<uint32_t, size_t> first_;
+  uint32_t IdentField(size_t i) const { return entries_.u32(i * kEntrySize + 8); }
+  ByteView entries_;
+  size_t count_ = 0;
+  std::vector<uint32_t> first_;  // entry position + 1, or 0 for a free slot; a power of two in size
 };
 
 // What a run has decoded so far, so that entries pointing at shared data
-// decode it once: the input ranges per kind of reference, and the gathered
-// records already written inside an airport or runway.
+// decode it once: the input ranges per kind of reference.
 struct DecodedData {
   DecodedSpans Tables;   // LatInfo entries of a directory entry; whole boundary and geopol tables
   DecodedSpans Bands;
   DecodedSpans Records;  // boundary and geopol records
   DecodedSpans Models;
-  OffsetSet Placed;  // file offsets of the ILS and terminal waypoint records written
 };
 
 struct RunState {

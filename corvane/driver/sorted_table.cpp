@@ -1,6 +1,9 @@
 #include "corvane/driver/sorted_table.h"
 
+#include <climits>
+#include <cstdint>
 #include <cstring>
+#include <new>
 
 namespace corvane {
 
@@ -8,10 +11,11 @@ namespace {
 
 constexpr size_t kTextBlockSize = 64 * 1024;
 
-// A copy of the text in the table's storage, followed by a NUL.
-std::string_view Keep(SortedTable& table, std::string_view text) {
-  if (text.empty()) return std::string_view("", 0);
-  size_t need = text.size() + 1;
+// A copy of the key and the text in the table's storage, each followed by a
+// NUL.
+sorted_table_detail::StoredEntry Keep(SortedTable& table, std::string_view key, std::string_view text,
+                                      uint32_t value) {
+  size_t need = key.size() + text.size() + 2;
   char* at;
   if (need > kTextBlockSize / 4) {
     at = table.textBlocks.emplace_back(std::make_unique<char[]>(need)).get();
@@ -24,9 +28,16 @@ std::string_view Keep(SortedTable& table, std::string_view text) {
     table.blockAt += need;
     table.blockLeft -= need;
   }
-  std::memcpy(at, text.data(), text.size());
-  at[text.size()] = '\0';
-  return {at, text.size()};
+  // An empty view may have no bytes at all to copy from.
+  if (!key.empty()) std::memcpy(at, key.data(), key.size());
+  at[key.size()] = '\0';
+  if (!text.empty()) std::memcpy(at + key.size() + 1, text.data(), text.size());
+  at[key.size() + 1 + text.size()] = '\0';
+  return {at, static_cast<uint32_t>(key.size()), static_cast<uint32_t>(text.size()), value};
+}
+
+SortedTableEntry Public(const sorted_table_detail::StoredEntry& entry) {
+  return SortedTableEntry{entry.Key(), entry.value, entry.Text()};
 }
 
 }  // namespace
@@ -40,14 +51,14 @@ void Create(SortedTable& table, bool sorted, int duplicates) {
 FindResult Find(const SortedTable& table, std::string_view key) {
   if (!table.sorted) {
     for (size_t i = 0; i < table.stored.size(); ++i)
-      if (table.stored[i].key == key) return {true, i};
+      if (table.stored[i].Key() == key) return {true, i};
     return {false, table.stored.size()};
   }
   // The first entry not below the key: equal keys sort by descending store
   // place, so the largest place starts them.
-  size_t position = table.order.rank([&](uint32_t place) { return table.stored[place].key < key; });
+  size_t position = table.order.rank([&](uint32_t place) { return table.stored[place].Key() < key; });
   bool found = false;
-  if (position < table.order.size()) found = table.stored[table.order.at(position)].key == key;
+  if (position < table.order.size()) found = table.stored[table.order.at(position)].Key() == key;
   return {found, position};
 }
 
@@ -57,7 +68,11 @@ size_t GrownCapacity(size_t capacity) {
   return capacity + capacity / 4;
 }
 
-long Insert(SortedTable& table, std::string_view key, uint32_t value, std::string_view text) {
+namespace {
+
+// Inserts an entry made by make() once the key is known to go in.
+template <typename Make>
+long InsertEntry(SortedTable& table, std::string_view key, Make make) {
   size_t position = table.stored.size();
   if (table.sorted) {
     FindResult at = Find(table, key);
@@ -65,17 +80,32 @@ long Insert(SortedTable& table, std::string_view key, uint32_t value, std::strin
     position = at.position;
   }
   if (table.stored.size() == table.capacity) table.capacity = GrownCapacity(table.capacity);
-  table.stored.push_back(SortedTableEntry{Keep(table, key), value, Keep(table, text)});
+  // The stored lengths are 32 bits; no text read by the program comes near.
+  if (key.size() > UINT32_MAX / 2) throw std::bad_alloc();
+  table.stored.push_back(make());
   table.viewCurrent = false;
   table.staleLookups = 0;
   if (table.sorted) {
     // Equal keys: the one stored last comes first.
     table.order.insert(static_cast<uint32_t>(table.stored.size() - 1), [&](uint32_t a, uint32_t b) {
-      int order = table.stored[a].key.compare(table.stored[b].key);
+      int order = table.stored[a].Key().compare(table.stored[b].Key());
       return order != 0 ? order < 0 : a > b;
     });
   }
   return static_cast<long>(position);
+}
+
+}  // namespace
+
+long Insert(SortedTable& table, std::string_view key, uint32_t value, std::string_view text) {
+  if (text.size() > UINT32_MAX / 2) throw std::bad_alloc();
+  return InsertEntry(table, key, [&] { return Keep(table, key, text, value); });
+}
+
+long InsertKept(SortedTable& table, std::string_view key, uint32_t value) {
+  return InsertEntry(table, key, [&] {
+    return sorted_table_detail::StoredEntry{key.data(), static_cast<uint32_t>(key.size()), 0, value};
+  });
 }
 
 void Clear(SortedTable& table) {
@@ -93,24 +123,27 @@ void Clear(SortedTable& table) {
   table.capacity = 0;
 }
 
-const SortedTableEntry* EntryAt(const SortedTable& table, size_t position) {
-  if (position >= table.stored.size()) return nullptr;
-  if (!table.sorted) return &table.stored[position];
+std::optional<SortedTableEntry> EntryAt(const SortedTable& table, size_t position) {
+  if (position >= table.stored.size()) return std::nullopt;
+  if (!table.sorted) return Public(table.stored[position]);
   if (!table.viewCurrent && ++table.staleLookups >= table.stored.size() / 8) {
     table.view.clear();
     table.view.reserve(table.stored.size());
     table.order.each([&](uint32_t place) { table.view.push_back(place); });
     table.viewCurrent = true;
   }
-  if (table.viewCurrent) return &table.stored[table.view[position]];
-  return &table.stored[table.order.at(position)];
+  if (table.viewCurrent) return Public(table.stored[table.view[position]]);
+  return Public(table.stored[table.order.at(position)]);
 }
 
 std::vector<SortedTableEntry> Entries(const SortedTable& table) {
   std::vector<SortedTableEntry> entries;
   entries.reserve(table.stored.size());
-  if (!table.sorted) return {table.stored.begin(), table.stored.end()};
-  table.order.each([&](uint32_t place) { entries.push_back(table.stored[place]); });
+  if (!table.sorted) {
+    for (const auto& entry : table.stored) entries.push_back(Public(entry));
+    return entries;
+  }
+  table.order.each([&](uint32_t place) { entries.push_back(Public(table.stored[place])); });
   return entries;
 }
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -18,7 +19,8 @@
 
 namespace corvane {
 
-// The texts are views of the table's own storage, each followed by a NUL.
+// The texts are views of the table's own storage (or of the bytes a kept key
+// lies in), each followed by a NUL.
 struct SortedTableEntry {
   std::string_view key;
   uint32_t value = 0;     // a number (the name tables: file offset of the name)
@@ -56,8 +58,7 @@ class CountingTree {
  private:
   static constexpr uint32_t kNone = 0xFFFFFFFF;
   struct Node {
-    uint32_t place, left, right, size;
-    uint64_t priority;
+    uint32_t place, left, right, size;  // the priority is worked out again from the place
   };
   uint32_t Size(uint32_t n) const { return n == kNone ? 0 : nodes_[n].size; }
   void Update(uint32_t n) { nodes_[n].size = 1 + Size(nodes_[n].left) + Size(nodes_[n].right); }
@@ -75,7 +76,8 @@ class CountingTree {
 template <typename Before>
 void CountingTree::insert(uint32_t place, Before before) {
   uint32_t fresh = static_cast<uint32_t>(nodes_.size());
-  nodes_.push_back({place, kNone, kNone, 1, Priority(place)});
+  nodes_.push_back({place, kNone, kNone, 1});
+  const uint64_t priority = Priority(place);
   // Walk down to where the node belongs by key, remembering the path, then
   // rotate it up while its priority beats its parent's.
   std::vector<uint32_t>& path = path_;
@@ -91,7 +93,7 @@ void CountingTree::insert(uint32_t place, Before before) {
   while (!path.empty()) {
     uint32_t parent = path.back();
     path.pop_back();
-    if (nodes_[fresh].priority <= nodes_[parent].priority) break;
+    if (priority <= Priority(nodes_[parent].place)) break;
     uint32_t* toParent = path.empty() ? &root_
                          : nodes_[path.back()].left == parent ? &nodes_[path.back()].left
                                                               : &nodes_[path.back()].right;
@@ -154,8 +156,27 @@ void CountingTree::each(Visit visit) const {
 
 }  // namespace sorted_table_detail
 
+namespace sorted_table_detail {
+
+// An entry as stored: its key, followed by a NUL, then its text, followed by
+// a NUL, in the table's text blocks; or a key kept where it lies, with no
+// text.
+struct StoredEntry {
+  const char* key;
+  uint32_t keyLength;
+  uint32_t textLength;
+  uint32_t value;
+
+  std::string_view Key() const { return {key, keyLength}; }
+  std::string_view Text() const {
+    return textLength == 0 ? std::string_view("", 0) : std::string_view(key + keyLength + 1, textLength);
+  }
+};
+
+}  // namespace sorted_table_detail
+
 struct SortedTable {
-  std::deque<SortedTableEntry> stored;  // in the order inserted (no entry moves)
+  std::deque<sorted_table_detail::StoredEntry> stored;  // in the order inserted (no entry moves)
   // The entries' texts, packed into blocks that never move.
   std::vector<std::unique_ptr<char[]>> textBlocks;
   char* blockAt = nullptr;
@@ -185,14 +206,18 @@ FindResult Find(const SortedTable& table, std::string_view key);
 // is already present and the table refuses duplicates (nothing changes). A
 // key allowed twice goes before its equals.
 long Insert(SortedTable& table, std::string_view key, uint32_t value, std::string_view text = {});
+// Inserts a key whose bytes stay in place while the table holds them (a
+// name in the mapped input, followed by its NUL there) with no text: the
+// table keeps a view of the key, no copy. Returns as Insert does.
+long InsertKept(SortedTable& table, std::string_view key, uint32_t value);
 // Frees every entry; count and capacity become 0.
 void Clear(SortedTable& table);
 // The capacity after one growth step from `capacity`.
 size_t GrownCapacity(size_t capacity);
 // The number of entries.
 inline size_t EntryCount(const SortedTable& table) { return table.stored.size(); }
-// The key at a position, or nothing when the position is outside the table.
-const SortedTableEntry* EntryAt(const SortedTable& table, size_t position);
+// The entry at a position, or nothing when the position is outside the table.
+std::optional<SortedTableEntry> EntryAt(const SortedTable& table, size_t position);
 // Every entry in table order (a copy, for checks).
 std::vector<SortedTableEntry> Entries(const SortedTable& table);
 

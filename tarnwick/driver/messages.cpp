@@ -57,6 +57,17 @@ const MessageEntry kMessages[] = {
 
 constexpr int kMessageCount = static_cast<int>(sizeof kMessages / sizeof kMessages[0]);
 
+// Writes a console line now, or keeps it when the run keeps its messages.
+void PutLine(RunState& run, bool toStderr, std::string&& line) {
+  if (run.Deferred) {
+    run.Deferred->push_back(DeferredMessage{nullptr, 0, toStderr, std::move(line)});
+    return;
+  }
+  FILE* stream = toStderr ? run.Stderr : run.Stdout;
+  std::fwrite(line.data(), 1, line.size(), stream);
+  std::fflush(stream);
+}
+
 }  // namespace
 
 std::string_view MessageText(int number) {
@@ -66,12 +77,10 @@ std::string_view MessageText(int number) {
 
 void WriteMessage(RunState& run, int number, std::string_view suffix) {
   if (number < 0 || number >= kMessageCount || !kMessages[number].text) return;
-  FILE* stream = kMessages[number].toStderr ? run.Stderr : run.Stdout;
   std::string line = kMessages[number].text;
   line.append(suffix);
   line.push_back('\n');
-  std::fwrite(line.data(), 1, line.size(), stream);
-  std::fflush(stream);
+  PutLine(run, kMessages[number].toStderr, std::move(line));
 }
 
 void ShowAlert(RunState& run, const char* format, ...) {
@@ -93,13 +102,27 @@ void ShowAlert(RunState& run, const char* format, ...) {
   }
   va_end(again);
   line.push_back('\n');
-  std::fwrite(line.data(), 1, line.size(), run.Stderr);
-  std::fflush(run.Stderr);
+  PutLine(run, true, std::move(line));
 }
 
 void ReportDamage(RunState& run, const char* what, size_t fileOffset) {
   if (!run.ReportedDamage.insert({what, fileOffset}).second) return;
+  // A kept report goes out through the main run, which knows what was
+  // reported before it.
+  if (run.Deferred) {
+    run.Deferred->push_back(DeferredMessage{what, fileOffset, true, {}});
+    return;
+  }
   ShowAlert(run, "Error: damaged %s at offset 0x%zX, skipped", what, fileOffset);
+}
+
+void GiveOutDeferred(RunState& run, const std::vector<DeferredMessage>& messages) {
+  for (const DeferredMessage& message : messages) {
+    if (message.damageWhat)
+      ReportDamage(run, message.damageWhat, message.fileOffset);
+    else
+      PutLine(run, message.toStderr, std::string(message.line));
+  }
 }
 
 }  // namespace tarnwick

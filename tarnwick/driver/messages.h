@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace tarnwick {
 
@@ -22,5 +24,19 @@ void ShowAlert(RunState& run, const char* format, ...) __attribute__((format(pri
 // Reports a damaged structure once per run (what and offset):
 // "Error: damaged <what> at offset 0x<offset>, skipped".
 void ReportDamage(RunState& run, const char* what, size_t fileOffset);
+
+// A message kept by a run that decodes on another thread (RunState::Deferred):
+// a damage report, or a line for one of the console streams.
+struct DeferredMessage {
+  const char* damageWhat = nullptr;  // set for a damage report
+  size_t fileOffset = 0;
+  bool toStderr = false;
+  std::string line;  // a console line, line feed included
+};
+
+// Gives out kept messages on `run` in their order: lines as they stand,
+// damage reports through ReportDamage, so that each is still reported once
+// per run.
+void GiveOutDeferred(RunState& run, const std::vector<DeferredMessage>& messages);
 
 }  // namespace tarnwick

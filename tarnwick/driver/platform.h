@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstdio>
 #include <ctime>
 #include <string>
 #include <sys/stat.h>
@@ -19,6 +21,17 @@ int CreateOutputFile(const std::string& path);
 // Writes up to `size` bytes: the count written, or -1 after a failure.
 // Interrupted calls are retried inside.
 long long WriteToFile(int fd, const void* data, size_t size);
+// Room for an input file of `length` bytes (at least one), or null; given
+// back with ReleaseInputBuffer. Large rooms are laid out so that the system
+// can back them with large pages.
+uint8_t* AllocateInputBuffer(size_t length);
+void ReleaseInputBuffer(uint8_t* buffer);
+
+// Reads the first `length` bytes of a file opened for reading and not read
+// yet into `to`, and leaves the stream after them. The count read: `length`
+// when all of them were read, less otherwise. A large file is read in
+// pieces side by side where the system allows it.
+size_t ReadFileStart(FILE* in, uint8_t* to, size_t length);
 // Closes the descriptor: false when the system reports a failure.
 bool CloseFile(int fd);
 

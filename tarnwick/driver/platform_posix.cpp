@@ -1,8 +1,16 @@
 #include "tarnwick/driver/platform.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
+#include <system_error>
+#include <thread>
+#include <vector>
+#include <cstdlib>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +28,69 @@ long long WriteToFile(int fd, const void* data, size_t size) {
     if (n < 0 && errno == EINTR) continue;
     return n;
   }
+}
+
+namespace {
+
+// Reads length bytes at `at`: true when all of them were read.
+bool ReadPiece(int fd, uint8_t* to, size_t length, off_t at) {
+  while (length > 0) {
+    ssize_t n = ::pread(fd, to, std::min<size_t>(length, size_t{1} << 30), at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    to += n;
+    at += n;
+    length -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+uint8_t* AllocateInputBuffer(size_t length) {
+  // Large pages: fewer page faults while the file is read, and the memory
+  // goes back at once when the run ends.
+  constexpr size_t kLargePage = 2 << 20;
+  if (length < 4 * kLargePage) return static_cast<uint8_t*>(std::malloc(length ? length : 1));
+  if (length > SIZE_MAX - kLargePage) return nullptr;
+  size_t room = (length + kLargePage - 1) / kLargePage * kLargePage;
+  auto* buffer = static_cast<uint8_t*>(std::aligned_alloc(kLargePage, room));
+#ifdef MADV_HUGEPAGE
+  if (buffer) ::madvise(buffer, room, MADV_HUGEPAGE);
+#endif
+  return buffer;
+}
+
+void ReleaseInputBuffer(uint8_t* buffer) { std::free(buffer); }
+
+size_t ReadFileStart(FILE* in, uint8_t* to, size_t length) {
+  // Below this size one read is as fast; above it the copying and the
+  // first touches of the memory are shared between threads.
+  constexpr size_t kSharedReadBytes = 32 << 20;
+  constexpr size_t kMostReaders = 8;
+  if (length < kSharedReadBytes) return std::fread(to, 1, length, in);
+  int fd = fileno(in);
+  size_t readers = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, kMostReaders);
+  size_t piece = (length + readers - 1) / readers;
+  std::atomic<bool> whole{true};
+  std::vector<std::thread> threads;
+  auto read = [&](size_t i) {
+    size_t start = i * piece;
+    size_t size = std::min(piece, length - start);
+    if (!ReadPiece(fd, to + start, size, static_cast<off_t>(start))) whole = false;
+  };
+  // A piece whose thread the system cannot start is read here.
+  for (size_t i = 1; i < readers && i * piece < length; ++i) {
+    try {
+      threads.emplace_back(read, i);
+    } catch (const std::system_error&) {
+      read(i);
+    }
+  }
+  read(0);
+  for (auto& thread : threads) thread.join();
+  if (!whole || fseeko(in, static_cast<off_t>(length), SEEK_SET) != 0) return 0;
+  return length;
 }
 
 bool CloseFile(int fd) { return ::close(fd) == 0; }

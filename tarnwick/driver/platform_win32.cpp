@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
@@ -24,6 +25,12 @@ long long WriteToFile(int fd, const void* data, size_t size) {
   unsigned piece = size > 0x40000000 ? 0x40000000u : static_cast<unsigned>(size);
   return _write(fd, data, piece);
 }
+
+uint8_t* AllocateInputBuffer(size_t length) { return static_cast<uint8_t*>(std::malloc(length ? length : 1)); }
+
+void ReleaseInputBuffer(uint8_t* buffer) { std::free(buffer); }
+
+size_t ReadFileStart(FILE* in, uint8_t* to, size_t length) { return std::fread(to, 1, length, in); }
 
 bool CloseFile(int fd) { return _close(fd) == 0; }
 

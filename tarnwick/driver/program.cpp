@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <new>
 #include <sys/stat.h>
 
 #include "tarnwick/driver/messages.h"
@@ -59,12 +58,12 @@ int ReadInput(RunState& run) {
   }
   if (g_sizeStepHook) g_sizeStepHook(run.InputName);
   size_t length = static_cast<size_t>(info.st_size);
-  run.InputBytes.reset(new (std::nothrow) uint8_t[length ? length : 1]);
+  run.InputBytes.reset(AllocateInputBuffer(length));
   if (!run.InputBytes) {
     std::fclose(in);
     return 5;
   }
-  size_t got = length ? std::fread(run.InputBytes.get(), 1, length, in) : 0;
+  size_t got = length ? ReadFileStart(in, run.InputBytes.get(), length) : 0;
   bool atEnd = got == length && std::fgetc(in) == EOF && !std::ferror(in);
   struct stat after {};
   bool unchanged = fstat(fileno(in), &after) == 0 && after.st_size == info.st_size &&

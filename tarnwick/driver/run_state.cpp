@@ -1,10 +1,13 @@
 #include "tarnwick/driver/run_state.h"
 
+#include "tarnwick/driver/platform.h"
 #include "tarnwick/driver/section_directory.h"
 
 namespace tarnwick {
 
 RunState::RunState() = default;
 RunState::~RunState() = default;
+
+void RunState::InputRelease::operator()(uint8_t* buffer) const { ReleaseInputBuffer(buffer); }
 
 }  // namespace tarnwick

@@ -10,9 +10,11 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "tarnwick/driver/association_lists.h"
 #include "tarnwick/driver/byte_view.h"
+#include "tarnwick/driver/messages.h"
 #include "tarnwick/driver/span_set.h"
 #include "tarnwick/driver/xml_out.h"
 
@@ -49,7 +51,10 @@ struct RunState {
   FILE* Stderr = stderr;
 
   // The input file as read, and the view through which it is read.
-  std::unique_ptr<uint8_t[]> InputBytes;
+  struct InputRelease {
+    void operator()(uint8_t* buffer) const;
+  };
+  std::unique_ptr<uint8_t[], InputRelease> InputBytes;
   ByteView InputImage;
 
   XmlFile XmlOut;
@@ -85,6 +90,18 @@ struct RunState {
 
   // Damage already reported (what, file offset), so each is reported once.
   std::set<std::pair<std::string, size_t>> ReportedDamage;
+
+  // Threads that decode subsections of the scenery-object and exclusion
+  // sections beside the main one: 0 chooses by the machine, 1 decodes
+  // everything on the main thread. The output is the same either way.
+  unsigned DecodingThreads = 0;
+  // Input handed to a decoding thread at a time, whole subsections; 0: about
+  // 256 KB. Tests and the fuzz target make it small to share small files out.
+  size_t DecodingPieceBytes = 0;
+
+  // Set on the run state of a decoding thread: its console lines and damage
+  // reports are kept here, in order, for the main run to give out.
+  std::vector<DeferredMessage>* Deferred = nullptr;
 
   SectionHandler* Handler(HandlerSlot slot) const { return HandlerSlots[static_cast<size_t>(slot)].get(); }
 };

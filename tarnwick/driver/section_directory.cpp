@@ -7,6 +7,7 @@
 #include "tarnwick/airports/airport_summary_section.h"
 #include "tarnwick/airports/name_list_section.h"
 #include "tarnwick/driver/messages.h"
+#include "tarnwick/driver/parallel_decoding.h"
 #include "tarnwick/driver/run_state.h"
 #include "tarnwick/navaids/boundary_section.h"
 #include "tarnwick/navaids/marker_section.h"
@@ -25,6 +26,8 @@ SectionHandler::SectionHandler(RunState& run, ByteView sectionEntry)
 SectionHandler::~SectionHandler() = default;
 
 void SectionHandler::DisassembleSubsection(uint32_t, uint32_t, uint32_t, uint32_t) {}
+
+std::unique_ptr<SectionHandler> SectionHandler::CopyFor(RunState&) const { return nullptr; }
 
 ByteView SectionHandler::SubsectionData(uint32_t offset, uint32_t size) const {
   return fileBase.sub(offset, size).value_or(ByteView());
@@ -166,19 +169,31 @@ void ProcessSubsections(RunState& run, SectionHandler& handler) {
   ByteView blocks = file.tail(size_t{tableOffset} + size_t{count} * kSubsectionEntrySize);
   std::optional<VisitedIndices> visited;  // the blocks handed on, by index
 
-  for (uint32_t i = 0; i < count; ++i) {
-    ByteView entry = *table->sub(size_t{i} * kSubsectionEntrySize, kSubsectionEntrySize);
-    if (!twoLevel) {
+  if (!twoLevel) {
+    // The claims are made in table order first; the decoding then meets each
+    // entry's report or data in that order.
+    std::vector<SubsectionItem> items(count);
+    for (uint32_t i = 0; i < count; ++i) {
+      ByteView entry = *table->sub(size_t{i} * kSubsectionEntrySize, kSubsectionEntrySize);
       uint32_t offset = entry.u32(SubsectionEntry::kDataOffset);
       uint32_t size = entry.u32(SubsectionEntry::kDataSize);
+      SubsectionItem& item = items[i];
       if (!file.has(offset, size) || !decoded.Claim(offset, size)) {
-        ReportDamage(run, "subsection", entry.fileOffset());
+        item.damaged = true;
+        item.entryOffset = entry.fileOffset();
         continue;
       }
-      handler.DisassembleSubsection(entry.u32(SubsectionEntry::kId), entry.u32(SubsectionEntry::kRecordCount),
-                                    offset, size);
-      continue;
+      item.id = entry.u32(SubsectionEntry::kId);
+      item.count = entry.u32(SubsectionEntry::kRecordCount);
+      item.offset = offset;
+      item.size = size;
     }
+    DecodeSubsections(run, handler, items);
+    return;
+  }
+
+  for (uint32_t i = 0; i < count; ++i) {
+    ByteView entry = *table->sub(size_t{i} * kSubsectionEntrySize, kSubsectionEntrySize);
     uint32_t blockCount = entry.u32(SubsectionEntry::kRecordCount);
     uint32_t first = entry.u32(SubsectionEntry::kDataOffset);
     if (!blocks.has(size_t{first} * kSubsectionBlockSize, size_t{blockCount} * kSubsectionBlockSize)) {

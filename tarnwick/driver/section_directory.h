@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "tarnwick/driver/byte_view.h"
 
@@ -62,6 +63,12 @@ class SectionHandler {
   // the subsection are the `size` bytes at file offset `offset`; ProcessSubsections
   // has checked that they lie inside the file.
   virtual void DisassembleSubsection(uint32_t id, uint32_t count, uint32_t offset, uint32_t size);
+
+  // A handler of the same section bound to another run state, for handlers
+  // whose subsections may be decoded on other threads (they only read the
+  // input, write text and messages and queue taxiway signs); null for the
+  // others.
+  virtual std::unique_ptr<SectionHandler> CopyFor(RunState& other) const;
 
   uint32_t SectionType() const { return sectionEntry.u32(SectionEntry::kType); }
   // File offset of this handler's SectionEntry.

@@ -3,6 +3,7 @@
 #include "tarnwick/driver/platform.h"
 
 #include <cstring>
+#include <system_error>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -16,6 +17,9 @@ constexpr size_t kBufferSize = 256 << 10;
 // Room for the text with every byte a line feed, and for one block stored
 // past the end.
 constexpr size_t kExpandedSize = 2 * kBufferSize + 16;
+// Bytes of captured text that may wait for the writer before the next
+// block waits for room.
+constexpr size_t kQueuedBlockLimit = 8 << 20;
 
 // Copies length bytes to `to` with a CR before every line feed; returns the
 // end of the copy.
@@ -50,7 +54,27 @@ char* ExpandLineEnds(char* to, const char* from, size_t length) {
   return to;
 }
 
+// Blocks kept for use again at most; more are given back to the system.
+constexpr size_t kMostPooledBlocks = 64;
+
 }  // namespace
+
+std::unique_ptr<char[]> XmlFile::BlockPool::Take() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!free_.empty()) {
+      std::unique_ptr<char[]> room = std::move(free_.back());
+      free_.pop_back();
+      return room;
+    }
+  }
+  return std::unique_ptr<char[]>(new char[kExpandedSize]);
+}
+
+void XmlFile::BlockPool::Give(std::unique_ptr<char[]> room) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (free_.size() < kMostPooledBlocks) free_.push_back(std::move(room));
+}
 
 XmlFile::~XmlFile() {
   StopWriter();
@@ -62,66 +86,162 @@ bool XmlFile::Open(const std::string& path) {
   fd_ = CreateOutputFile(path);
   failed_.store(false, std::memory_order_relaxed);
   used_ = 0;
-  if (!filling_) {
-    for (auto& buffer : buffers_) buffer = std::make_unique<char[]>(kBufferSize);
+  capturing_ = false;
+  if (!buffers_[1]) {
+    for (auto& buffer : buffers_)
+      if (!buffer) buffer = std::make_unique<char[]>(kBufferSize);
     expanded_ = std::make_unique<char[]>(kExpandedSize);
-    capacity_ = kBufferSize;
-    filling_ = buffers_[0].get();
   }
+  capacity_ = kBufferSize;
+  filling_ = buffers_[0].get();
   return fd_ >= 0;
+}
+
+void XmlFile::OpenCapture(BlockPool& pool) {
+  capturePool_ = &pool;
+  StopWriter();
+  failed_.store(false, std::memory_order_relaxed);
+  used_ = 0;
+  capturing_ = true;
+  captured_.clear();
+  if (!buffers_[0]) buffers_[0] = std::make_unique<char[]>(kBufferSize);
+  capacity_ = kBufferSize;
+  filling_ = buffers_[0].get();
+}
+
+void XmlFile::KeepCaptured() {
+  if (used_ == 0) return;
+  Block block;
+  block.text = capturePool_->Take();
+  block.length = static_cast<size_t>(ExpandLineEnds(block.text.get(), filling_, used_) - block.text.get());
+  captured_.push_back(std::move(block));
+  used_ = 0;
+}
+
+std::vector<XmlFile::Block> XmlFile::TakeCaptured() {
+  KeepCaptured();
+  std::vector<Block> taken = std::move(captured_);
+  captured_.clear();
+  return taken;
+}
+
+void XmlFile::WriteRaw(const char* text, size_t length) {
+  while (length > 0 && !Failed()) {
+    long long n = WriteToFile(fd_, text, length);
+    if (n <= 0) {
+      failed_.store(true, std::memory_order_relaxed);
+      return;
+    }
+    text += n;
+    length -= static_cast<size_t>(n);
+  }
 }
 
 void XmlFile::WriteOut(const char* text, size_t length) {
   if (Failed()) return;
   const char* p = expanded_.get();
-  size_t left = static_cast<size_t>(ExpandLineEnds(expanded_.get(), text, length) - p);
-  while (left > 0) {
-    long long n = WriteToFile(fd_, p, left);
-    if (n <= 0) {
-      failed_.store(true, std::memory_order_relaxed);
-      return;
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
+  WriteRaw(p, static_cast<size_t>(ExpandLineEnds(expanded_.get(), text, length) - p));
 }
 
 void XmlFile::WriterLoop() {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
-    changed_.wait(lock, [this] { return handed_ != nullptr || stop_; });
-    if (!handed_) return;  // stopped with nothing left to write
-    const char* text = handed_;
-    size_t length = handedLength_;
+    changed_.wait(lock, [this] { return !queue_.empty() || stop_; });
+    if (queue_.empty()) return;  // stopped with nothing left to write
+    // The front piece stays queued while it is written: its buffer is not
+    // filled again before that.
+    const Piece& piece = queue_.front();
     lock.unlock();
-    WriteOut(text, length);
+    if (piece.buffer < 0)
+      WriteRaw(piece.text, piece.length);
+    else
+      WriteOut(piece.text, piece.length);
     lock.lock();
-    handed_ = nullptr;
+    if (piece.buffer < 0) {
+      queuedBlockBytes_ -= piece.length;
+      pool_.Give(std::move(queue_.front().owned.text));
+    } else {
+      bufferQueued_[piece.buffer] = false;
+    }
+    queue_.pop_front();
     changed_.notify_all();
   }
 }
 
-void XmlFile::HandOn() {
-  if (!writer_.joinable()) {
-    stop_ = false;
-    handed_ = nullptr;
+bool XmlFile::StartWriter() {
+  if (writer_.joinable()) return true;
+  stop_ = false;
+  queue_.clear();
+  bufferQueued_[0] = bufferQueued_[1] = false;
+  queuedBlockBytes_ = 0;
+  try {
     writer_ = std::thread(&XmlFile::WriterLoop, this);
+  } catch (const std::system_error&) {
+    return false;
+  }
+  return true;
+}
+
+void XmlFile::Queue(Piece piece) {
+  // Without a writer thread the piece is written here.
+  if (!StartWriter()) {
+    if (piece.buffer < 0) {
+      WriteRaw(piece.text, piece.length);
+      pool_.Give(std::move(piece.owned.text));
+    } else {
+      WriteOut(piece.text, piece.length);
+    }
+    return;
   }
   {
     std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [this] { return handed_ == nullptr; });
-    handed_ = filling_;
-    handedLength_ = used_;
+    if (piece.buffer < 0) {
+      // Blocks wait for the writer once enough of them are queued, so that
+      // memory stays bounded when the writer is the slower side.
+      changed_.wait(lock, [this] { return queuedBlockBytes_ < kQueuedBlockLimit || queue_.empty(); });
+      queuedBlockBytes_ += piece.length;
+    } else {
+      bufferQueued_[piece.buffer] = true;
+    }
+    queue_.push_back(std::move(piece));
   }
   changed_.notify_all();
-  filling_ = filling_ == buffers_[0].get() ? buffers_[1].get() : buffers_[0].get();
+}
+
+void XmlFile::HandOn() {
+  if (capturing_) {
+    KeepCaptured();
+    return;
+  }
+  int current = filling_ == buffers_[0].get() ? 0 : 1;
+  int other = 1 - current;
+  Queue(Piece{filling_, used_, current, {}});
+  {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [&] { return !bufferQueued_[other]; });
+  }
+  filling_ = buffers_[other].get();
   used_ = 0;
+}
+
+void XmlFile::AppendExpanded(Block block) {
+  if (!Accepting() || block.length == 0) return;
+  if (capturing_) {
+    KeepCaptured();
+    captured_.push_back(std::move(block));
+    return;
+  }
+  // What was written before the block goes first.
+  if (used_ > 0) HandOn();
+  const char* text = block.text.get();
+  size_t length = block.length;
+  Queue(Piece{text, length, -1, std::move(block)});
 }
 
 void XmlFile::WaitForWriter() {
   if (!writer_.joinable()) return;
   std::unique_lock<std::mutex> lock(mutex_);
-  changed_.wait(lock, [this] { return handed_ == nullptr; });
+  changed_.wait(lock, [this] { return queue_.empty(); });
 }
 
 void XmlFile::StopWriter() {
@@ -135,6 +255,12 @@ void XmlFile::StopWriter() {
 }
 
 bool XmlFile::Close() {
+  if (capturing_) {
+    capturing_ = false;
+    captured_.clear();
+    used_ = 0;
+    return true;
+  }
   if (fd_ < 0) return !Failed();
   // The writer finishes what it holds, then the rest is written here.
   WaitForWriter();

@@ -8,16 +8,23 @@
 // Once a first buffer is full, a writer thread takes the full buffers (line
 // ends and system writes) while the next one fills; there are two buffers,
 // so formatting waits only when the writer is a whole buffer behind.
+//
+// A capturing XmlFile (OpenCapture) writes nothing: it keeps its text, line
+// ends already expanded, in blocks that TakeCaptured hands over; a file
+// writes such blocks in turn with AppendExpanded. Subsections decoded on
+// other threads reach the file that way, in their order.
 #pragma once
 
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "tarnwick/driver/format.h"
 
@@ -30,15 +37,45 @@ class XmlFile {
   XmlFile& operator=(const XmlFile&) = delete;
   ~XmlFile();
 
+  // Text with CR LF line ends, kept whole until it is written.
+  struct Block {
+    std::unique_ptr<char[]> text;
+    size_t length = 0;
+  };
+
+  // Blocks written and kept for capturing again, so that their memory is
+  // not given back to the system and asked for again each time.
+  class BlockPool {
+   public:
+    std::unique_ptr<char[]> Take();
+    void Give(std::unique_ptr<char[]> room);
+
+   private:
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<char[]>> free_;
+  };
+
   // Creates or truncates the file. False when it cannot be opened.
   bool Open(const std::string& path);
   bool IsOpen() const { return fd_ >= 0; }
+
+  // Starts keeping the text in memory instead of writing a file, in blocks
+  // taken from `pool`.
+  void OpenCapture(BlockPool& pool);
+  // The pool that this file's written blocks go back to.
+  BlockPool& Pool() { return pool_; }
+  // The text kept since OpenCapture or the last call, in order; the file
+  // goes on capturing.
+  std::vector<Block> TakeCaptured();
+  // Writes text whose line ends are already CR LF after everything before
+  // it; the file owns the block from here on.
+  void AppendExpanded(Block block);
   // Flushes and closes. False when any write of the file failed.
   bool Close();
   bool Failed() const { return failed_.load(std::memory_order_relaxed); }
 
   // False once the file is closed or a write failed: output is dropped.
-  bool Accepting() const { return fd_ >= 0 && !Failed(); }
+  bool Accepting() const { return (fd_ >= 0 || capturing_) && !Failed(); }
 
   // A sink that formats straight into the output buffer; Finish hands the
   // bytes back to the file.
@@ -69,14 +106,29 @@ class XmlFile {
 
  private:
   // Hands the filled part of the buffer on: to the writer thread (started
-  // on the first call) and goes on in the other buffer.
+  // on the first call) and goes on in the other buffer. A capturing file
+  // keeps it as a block instead.
   void HandOn();
+  // Expands what the buffer holds into a block of the captured text.
+  void KeepCaptured();
+  // Queues a piece for the writer thread, starting it on the first call.
+  struct Piece {
+    const char* text = nullptr;
+    size_t length = 0;
+    int buffer = -1;  // the buffers_ index it lies in; -1 for a block
+    Block owned;
+  };
+  void Queue(Piece piece);
+  // Starts the writer thread unless it runs; false when the system cannot.
+  bool StartWriter();
   // Waits until the writer has written everything handed to it.
   void WaitForWriter();
   void StopWriter();
   void WriterLoop();
   // Writes length bytes of text with CR LF line ends (on the calling thread).
   void WriteOut(const char* text, size_t length);
+  // Writes length bytes as they stand.
+  void WriteRaw(const char* text, size_t length);
 
   int fd_ = -1;
   std::atomic<bool> failed_{false};
@@ -85,14 +137,20 @@ class XmlFile {
   char* filling_ = nullptr;             // the buffer being filled
   size_t capacity_ = 0;
   size_t used_ = 0;
+  bool capturing_ = false;
+  std::vector<Block> captured_;
+  BlockPool pool_;
+  BlockPool* capturePool_ = nullptr;
 
-  // Shared with the writer thread, under mutex_: the buffer handed to it
-  // (null when it has none) and whether it is to end.
+  // Shared with the writer thread, under mutex_: the pieces handed to it in
+  // order (the front one is being written), which buffers are among them,
+  // the bytes of blocks queued, and whether it is to end.
   std::thread writer_;
   std::mutex mutex_;
   std::condition_variable changed_;
-  const char* handed_ = nullptr;
-  size_t handedLength_ = 0;
+  std::deque<Piece> queue_;
+  bool bufferQueued_[2] = {false, false};
+  size_t queuedBlockBytes_ = 0;
   bool stop_ = false;
 };
 

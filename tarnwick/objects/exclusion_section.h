@@ -9,6 +9,9 @@ class ExclusionSection : public SectionHandler {
  public:
   using SectionHandler::SectionHandler;
   void DisassembleSubsection(uint32_t id, uint32_t count, uint32_t offset, uint32_t size) override;
+  std::unique_ptr<SectionHandler> CopyFor(RunState& other) const override {
+    return std::make_unique<ExclusionSection>(other, sectionEntry);
+  }
 };
 
 }  // namespace tarnwick

@@ -108,6 +108,9 @@ class SceneryObjectSection : public SectionHandler {
   // below the 44-byte header, is reported and ends the subsection; kind data
   // that do not fit in their record are reported and the walk goes on.
   void DisassembleSubsection(uint32_t id, uint32_t count, uint32_t offset, uint32_t size) override;
+  std::unique_ptr<SectionHandler> CopyFor(RunState& other) const override {
+    return std::make_unique<SceneryObjectSection>(other, sectionEntry);
+  }
 };
 
 }  // namespace tarnwick

@@ -556,6 +556,34 @@ TEST(TerminalWaypoints, WrittenInTheAirportOfTheirOwnerAfterTheSubrecords) {
   EXPECT_EQ(r.console, "");
 }
 
+// Each terminal waypoint is written inside the first airport of its owner's
+// ident; a second airport of that ident writes none of them again.
+TEST(TerminalWaypoints, WrittenOnceInTheFirstAirportOfTheirOwner) {
+  auto terminal = [](const char* ident, const char* owner) {
+    fixture::Fs9Waypoint w;
+    w.type = 6;
+    w.identField = fixture::Fs9IdentField(ident, 6);
+    w.regionField = fixture::Fs9IdentField(owner) << 6 | fixture::Fs9RegionCode("LS");
+    return fixture::Fs9WaypointRecord(w);
+  };
+  auto waypointXml = [](const char* ident) {
+    return std::string("\t\t<Waypoint lat=\"47.812500\" lon=\"8.437500\" waypointType=\"IAF\"\n\t\t\tmagvar=\"0.00\" "
+                       "waypointRegion=\"LS\" waypointIdent=\"") +
+           ident + "\" />\n";
+  };
+  airport_test::Parts parts;
+  parts.waypoints = {terminal("FI14", "LSZH"), terminal("GVA1", "LSGG"), terminal("FI28", "LSZH")};
+  parts.airports = {fixture::Fs9AirportRecord(Zurich()), fixture::Fs9AirportRecord(Other(46.40625, 6.1875, "LSGG", {})),
+                    fixture::Fs9AirportRecord(Zurich())};
+  auto file = airport_test::Build(parts);
+  const std::string body = kZurichHead + waypointXml("FI14") + waypointXml("FI28") + kAirportEnd +
+                           OtherHead("46.406250", "6.187500", "LSGG") + waypointXml("GVA1") + kAirportEnd +
+                           kZurichHead + kAirportEnd;
+  auto r = Decode(file.bytes, {"-t"});
+  EXPECT_EQ(r.xml, Xml(body));
+  EXPECT_EQ(r.console, "");
+}
+
 // ---------------------------------------------------------------- the decoding circle
 
 TEST(Airports, OutsideTheCircleSkippedWithAllItsSubrecords) {

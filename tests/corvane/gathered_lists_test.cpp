@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -14,10 +15,12 @@
 #include <vector>
 
 #include "corvane/driver/run_state.h"
+#include "tests/support/byte_builder.h"
 
 namespace {
 
 using corvane::GatheredNode;
+using fixture::Bytes;
 using corvane::KeyedGatheredList;
 using corvane::PlacedGatheredList;
 
@@ -36,78 +39,90 @@ std::vector<uint32_t> Seconds(const KeyedGatheredList& list, const std::vector<u
   return seconds;
 }
 
-TEST(KeyedGatheredList, PositionsOfAKeyInListOrder) {
-  const std::vector<const char*> keys = {"IZH", "IZS", "", "IZ"};
+TEST(KeyedGatheredList, TakesTheNodesOfAKeyInListOrderOnce) {
+  const std::vector<const char*> keys = {"IZH", "IZS", "", "IZ", "ABCDEFGHIJ"};
   KeyedGatheredList list;
   KeysByFirst keyOf{&keys};
   // (key number, tag); key number 9 has no key.
-  for (auto [key, tag] : std::vector<std::pair<uint32_t, uint32_t>>{{0, 10}, {1, 11}, {9, 12}, {0, 13}, {2, 14}, {3, 15}})
+  for (auto [key, tag] : std::vector<std::pair<uint32_t, uint32_t>>{
+           {0, 10}, {1, 11}, {9, 12}, {0, 13}, {2, 14}, {3, 15}, {4, 18}, {4, 19}})
     corvane::AppendGathered(list, key, tag);
-  list.Index(keyOf);
   struct Case {
     const char* key;
     std::vector<uint32_t> tags;
   };
   const Case cases[] = {
       {"IZH", {10, 13}}, {"IZS", {11}}, {"", {14}}, {"IZ", {15}}, {"IZHX", {}}, {"izh", {}},
+      {"ABCDEFGHIJ", {18, 19}},
+      // Taken already: nothing again.
+      {"IZH", {}}, {"ABCDEFGHIJ", {}}, {"", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
-    EXPECT_EQ(Seconds(list, list.Positions(c.key)), c.tags);
+    EXPECT_EQ(Seconds(list, list.Take(c.key, keyOf)), c.tags);
   }
-  // Nodes appended later are found after the next Index, after the others.
+  // Nodes appended later are found by the next lookup, alone.
   corvane::AppendGathered(list, 1, 16);
   corvane::AppendGathered(list, 0, 17);
-  EXPECT_EQ(Seconds(list, list.Positions("IZH")), (std::vector<uint32_t>{10, 13}));
-  list.Index(keyOf);
-  EXPECT_EQ(Seconds(list, list.Positions("IZH")), (std::vector<uint32_t>{10, 13, 17}));
-  EXPECT_EQ(Seconds(list, list.Positions("IZS")), (std::vector<uint32_t>{11, 16}));
-  EXPECT_EQ(list.size(), 8u);
+  corvane::AppendGathered(list, 0, 20);
+  corvane::AppendGathered(list, 4, 21);
+  EXPECT_EQ(Seconds(list, list.Take("IZH", keyOf)), (std::vector<uint32_t>{17, 20}));
+  EXPECT_EQ(Seconds(list, list.Take("IZH", keyOf)), (std::vector<uint32_t>{}));
+  EXPECT_EQ(Seconds(list, list.Take("ABCDEFGHIJ", keyOf)), (std::vector<uint32_t>{21}));
+  EXPECT_EQ(Seconds(list, list.Take("IZS", keyOf)), (std::vector<uint32_t>{16}));
+  EXPECT_EQ(list.size(), 12u);
+  // The nodes themselves stay, in list order.
+  EXPECT_EQ(list[6].second, 18u);
+  EXPECT_EQ(list[11].second, 21u);
 }
+
+// Keys that share one buffer, as the decoders' keyOf gives them: each call
+// overwrites the text of the call before.
+struct KeysInOneBuffer {
+  const std::vector<std::string>* keys;
+  char* buffer;
+  const char* operator()(const GatheredNode& node) const {
+    if (node.first >= keys->size()) return nullptr;
+    std::snprintf(buffer, 32, "%s", (*keys)[node.first].c_str());
+    return buffer;
+  }
+};
 
 TEST(KeyedGatheredList, MatchesAListWalkedFromItsHead) {
   std::mt19937 random(99);
   // Short keys, keys at and past 8 bytes (held apart), and keys that begin
-  // alike.
-  const std::vector<const char*> keys = {"A", "B", "AB", "", "C", "ABCDEFGH", "ABCDEFGHI", "ABCDEFGHIJKLMNOP"};
-  KeysByFirst keyOf{&keys};
+  // alike; then many keys, so that the table grows several times with
+  // lookups between.
+  std::vector<std::string> keys = {"A", "B", "AB", "", "C", "ABCDEFGH", "ABCDEFGHI", "ABCDEFGHIJKLMNOP"};
+  for (int i = 0; i < 600; ++i) keys.push_back("K" + std::to_string(i * 7919 % 1000));
+  char buffer[32];
+  KeysInOneBuffer keyOf{&keys, buffer};
   for (int round = 0; round < 20; ++round) {
     KeyedGatheredList list;
     std::vector<GatheredNode> plain;
-    for (uint32_t step = 0; step < 300; ++step) {
+    std::vector<bool> taken;
+    const size_t spread = round < 10 ? 9 : keys.size() + 1;  // the last one: no key
+    for (uint32_t step = 0; step < 3000; ++step) {
       if (random() % 3 != 0) {
-        GatheredNode node{static_cast<uint32_t>(random() % 9), step};  // 8: no key
+        GatheredNode node{static_cast<uint32_t>(random() % spread), step};
+        if (round < 10 && node.first == 8) node.first = static_cast<uint32_t>(keys.size());
         corvane::AppendGathered(list, node.first, node.second);
         plain.push_back(node);
+        taken.push_back(false);
         continue;
       }
-      list.Index(keyOf);
-      const char* key = keys[random() % keys.size()];
+      std::string key = keys[random() % (round < 10 ? 8 : keys.size())];
+      if (random() % 8 == 0) key += "Z";  // a key no node has
+      // The plain list walked from its head: the nodes of the key not taken yet.
       std::vector<uint32_t> expected;
-      for (const GatheredNode& n : plain)
-        if (const char* k = keyOf(n); k && std::string(k) == key) expected.push_back(n.second);
-      ASSERT_EQ(Seconds(list, list.Positions(key)), expected) << "round " << round << ", step " << step;
+      for (size_t i = 0; i < plain.size(); ++i)
+        if (!taken[i] && plain[i].first < keys.size() && keys[plain[i].first] == key) {
+          expected.push_back(plain[i].second);
+          taken[i] = true;
+        }
+      ASSERT_EQ(Seconds(list, list.Take(key, keyOf)), expected) << "round " << round << ", step " << step;
     }
   }
-}
-
-// Each offset is taken once, whatever its value, across the table's growth.
-TEST(OffsetSet, TakesEachOffsetOnce) {
-  corvane::OffsetSet set;
-  std::set<uint32_t> plain;
-  std::mt19937 random(3);
-  const uint32_t edges[] = {0, 1, 0xFFFFFFFF, 0xFFFFFFFE, 0x80000000};
-  for (uint32_t offset : edges) {
-    EXPECT_TRUE(set.Insert(offset)) << offset;
-    EXPECT_FALSE(set.Insert(offset)) << offset;
-    plain.insert(offset);
-  }
-  for (int i = 0; i < 100000; ++i) {
-    // Few distinct values, so that most come again; multiples of 64 too.
-    uint32_t offset = i % 2 ? static_cast<uint32_t>(random() % 30000) : static_cast<uint32_t>(random() % 2000) * 64;
-    ASSERT_EQ(set.Insert(offset), plain.insert(offset).second) << i << " " << offset;
-  }
-  EXPECT_EQ(set.size(), plain.size());
 }
 
 // ---------------------------------------------------------------- taxiway signs
@@ -227,17 +242,72 @@ TEST(PlacedGatheredList, MatchesAListWalkedFromItsHead) {
   }
 }
 
+// Thousands of signs over many cells, so that the grid's table grows while
+// emptied cells stay behind, airports that ask where signs lie, and a world
+// with few cells left, where every cell is walked instead.
+TEST(PlacedGatheredList, MatchesAListWalkedFromItsHeadOverManyCells) {
+  std::mt19937 random(1947);
+  std::uniform_real_distribution<double> wide(-40.0, 40.0);
+  std::vector<Position> places;
+  PlacedGatheredList list;
+  std::vector<GatheredNode> plain;
+  for (int batch = 0; batch < 6; ++batch) {
+    for (int i = 0; i < 2000; ++i) {
+      places.push_back({wide(random), wide(random)});
+      corvane::AppendGathered(list, static_cast<uint32_t>(places.size() - 1), 1);
+      plain.push_back({static_cast<uint32_t>(places.size() - 1), 1});
+    }
+    for (int q = 0; q < 1500; ++q) {
+      const Position& at = places[random() % places.size()];
+      Query query = random() % 4 ? Query{at.latitude + 0.3, at.longitude - 0.3} : Query{wide(random), wide(random)};
+      ASSERT_EQ(Take(list, places, query), TakePlain(plain, places, query)) << "batch " << batch << ", query " << q;
+    }
+  }
+  // Sweep most of the rest away, then ask where nothing or little is left.
+  for (double lat = -40; lat <= 40; lat += 0.9)
+    for (double lon = -40; lon <= 40; lon += 0.9)
+      ASSERT_EQ(Take(list, places, {lat, lon}), TakePlain(plain, places, {lat, lon})) << lat << " " << lon;
+  for (int q = 0; q < 200; ++q) {
+    Query query{wide(random), wide(random)};
+    ASSERT_EQ(Take(list, places, query), TakePlain(plain, places, query)) << q;
+  }
+  for (size_t i = 0; i < plain.size(); ++i) ASSERT_EQ(list[i].second, plain[i].second) << i;
+}
+
+// ---------------------------------------------------------------- plain list
+
+// Nodes read back by index across the chunks that hold them.
+TEST(GatheredList, KeepsItsNodesInOrderAcrossChunks) {
+  corvane::GatheredList list;
+  EXPECT_TRUE(list.empty());
+  for (uint32_t i = 0; i < 20000; ++i) corvane::AppendGathered(list, i * 3, ~i);
+  ASSERT_EQ(list.size(), 20000u);
+  for (uint32_t i : {0u, 1u, 4095u, 4096u, 4097u, 8191u, 8192u, 19999u}) {
+    EXPECT_EQ(list[i].first, i * 3) << i;
+    EXPECT_EQ(list[i].second, ~i) << i;
+  }
+}
+
 // ---------------------------------------------------------------- name index
 
+// Name index entries as stored: 20 bytes each, the city position at +4 and
+// the ident field at +8, the other bytes marked with the entry's number.
+Bytes IndexEntries(const std::vector<std::pair<uint32_t, uint16_t>>& entries) {
+  fixture::ByteBuilder b;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    b.u8(0x30 | (i & 15)).u8(0x40).u8(0x50).u8(0x06).u16(entries[i].second).u16(0).u32(entries[i].first);
+    for (int pad = 12; pad < 20; ++pad) b.u8(static_cast<uint8_t>(i));
+  }
+  return b.bytes();
+}
+
+corvane::ByteView ViewOf(const Bytes& bytes, size_t size) { return corvane::ByteView{bytes.data(), size, 0}; }
+
 TEST(IcaoIndexList, FindsTheFirstEntryOfAnIdentField) {
-  auto entry = [](uint32_t ident, uint32_t city) {
-    corvane::IcaoIndexEntry e;
-    e.identField = ident;
-    e.cityPosition = city;
-    return e;
-  };
+  const Bytes bytes = IndexEntries({{7, 0}, {9, 1}, {7, 2}, {0, 3}});
   corvane::IcaoIndexList index;
-  for (auto e : {entry(7, 0), entry(9, 1), entry(7, 2), entry(0, 3)}) index.push_back(e);
+  index.Assign(ViewOf(bytes, bytes.size()));
+  ASSERT_EQ(index.size(), 4u);
   struct Case {
     uint32_t ident;
     std::optional<uint32_t> city;
@@ -245,21 +315,63 @@ TEST(IcaoIndexList, FindsTheFirstEntryOfAnIdentField) {
   const Case cases[] = {{7, 0}, {9, 1}, {0, 3}, {8, std::nullopt}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ident);
-    const corvane::IcaoIndexEntry* found = index.Find(c.ident);
-    ASSERT_EQ(found != nullptr, c.city.has_value());
+    std::optional<corvane::IcaoIndexEntry> found = index.Find(c.ident);
+    ASSERT_EQ(found.has_value(), c.city.has_value());
     if (found) {
       EXPECT_EQ(found->cityPosition, *c.city);
     }
   }
-  // A second name list replaces the first one whole.
-  index.clear();
-  EXPECT_EQ(index.Find(9), nullptr);
-  index.push_back(entry(9, 5));
-  index.push_back(entry(9, 6));
-  ASSERT_NE(index.Find(9), nullptr);
-  EXPECT_EQ(index.Find(9)->cityPosition, 5u);
-  EXPECT_EQ(index.Find(7), nullptr);
+  // The entry is read from its bytes.
+  const corvane::IcaoIndexEntry third = index[2];
+  EXPECT_EQ(third.regionPosition, 2u);
+  EXPECT_EQ(third.countryPosition, 0u);
+  EXPECT_EQ(third.statePosition, 0x65u);
+  EXPECT_EQ(third.identField, 7u);
+  EXPECT_EQ(third.raw[0], 0x32);
+  EXPECT_EQ(third.raw[19], 2);
+
+  // A second name list replaces the first one whole; bytes that do not make
+  // a whole entry are not one.
+  const Bytes second = IndexEntries({{9, 5}, {9, 6}, {7, 7}});
+  index.Assign(ViewOf(second, second.size() - 1));
   EXPECT_EQ(index.size(), 2u);
+  ASSERT_TRUE(index.Find(9).has_value());
+  EXPECT_EQ(index.Find(9)->cityPosition, 5u);
+  EXPECT_FALSE(index.Find(7).has_value());
+  index.clear();
+  EXPECT_TRUE(index.empty());
+  EXPECT_FALSE(index.Find(9).has_value());
+}
+
+// Ident fields that crowd the table's slots (many alike in their low bits,
+// many repeated) find the first entry of each across the table's sizes.
+TEST(IcaoIndexList, MatchesAFirstMatchSearch) {
+  std::mt19937 random(5);
+  for (size_t count : {1u, 2u, 15u, 16u, 17u, 1000u, 65535u}) {
+    SCOPED_TRACE(count);
+    std::vector<std::pair<uint32_t, uint16_t>> entries;
+    for (size_t i = 0; i < count; ++i) {
+      uint32_t ident = random() % 3 == 0 ? static_cast<uint32_t>(random() % 50) << 16 : static_cast<uint32_t>(random() % (count + 1));
+      entries.emplace_back(ident, static_cast<uint16_t>(i));
+    }
+    const Bytes bytes = IndexEntries(entries);
+    corvane::IcaoIndexList index;
+    index.Assign(ViewOf(bytes, bytes.size()));
+    for (uint32_t probe = 0; probe < 200; ++probe) {
+      uint32_t ident = probe % 2 ? probe << 16 : probe * 7;
+      std::optional<uint16_t> expected;
+      for (const auto& [field, city] : entries)
+        if (field == ident) {
+          expected = city;
+          break;
+        }
+      std::optional<corvane::IcaoIndexEntry> found = index.Find(ident);
+      ASSERT_EQ(found.has_value(), expected.has_value()) << ident;
+      if (found) {
+        ASSERT_EQ(found->cityPosition, *expected) << ident;
+      }
+    }
+  }
 }
 
 }  // namespace

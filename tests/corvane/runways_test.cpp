@@ -378,6 +378,48 @@ TEST(RunwayEnds, IlsListedSeveralTimesComeInListOrder) {
   }
 }
 
+// Each gathered ILS is written inside the first runway end that names it: a
+// later runway of the same idents gets only those it names that no runway
+// took before.
+TEST(RunwayEnds, AnIlsGoesIntoTheFirstRunwayThatNamesIt) {
+  const uint32_t izh = fixture::Fs9IdentNumber("IZH"), izs = fixture::Fs9IdentNumber("IZS");
+  const std::vector<Bytes> gathered = {
+      fixture::Fs9IlsRecord(Ils("IZS", 1, "S1")), fixture::Fs9IlsRecord(Ils("IZH", 0, "H1")),
+      fixture::Fs9IlsRecord(Ils("IZH", 0, "H2")), fixture::Fs9IlsRecord(Ils("IZS", 1, "S2"))};
+  const std::string h1 = IlsXml("IZH", "PRIMARY", "H1"), h2 = IlsXml("IZH", "PRIMARY", "H2");
+  const std::string s1 = IlsXml("IZS", "SECONDARY", "S1"), s2 = IlsXml("IZS", "SECONDARY", "S2");
+  auto runway = [](uint32_t primary, uint32_t secondary) {
+    fixture::Fs9Runway r = Runway14();
+    r.primaryIls = primary;
+    r.secondaryIls = secondary;
+    return fixture::Fs9RunwaySubrecord(r);
+  };
+  const std::string open = std::string(kRunwayHead) + kAllowed;
+  struct Case {
+    const char* name;
+    std::vector<std::pair<uint32_t, uint32_t>> runways;
+    std::vector<std::string> ils;  // per runway
+  };
+  const Case cases[] = {
+      {"the second runway names what the first took", {{izh, 0}, {izh, izs}}, {h1 + h2, s1 + s2}},
+      {"both taken by the first", {{izs, izh}, {izh, izs}, {izh, 0}}, {s1 + h1 + h2 + s2, "", ""}},
+      {"the first names none", {{0, 0}, {izs, 0}}, {"", s1 + s2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bytes subrecords;
+    std::string body = kZurichHead;
+    for (size_t i = 0; i < c.runways.size(); ++i) {
+      const Bytes one = runway(c.runways[i].first, c.runways[i].second);
+      subrecords.insert(subrecords.end(), one.begin(), one.end());
+      body += open + c.ils[i] + kRunwayEnd;
+    }
+    auto r = DecodeAirportWith(subrecords, gathered);
+    EXPECT_EQ(r.xml, Xml(body + kAirportEnd));
+    EXPECT_EQ(r.console, "");
+  }
+}
+
 TEST(RunwayEnds, AnIlsOutsideTheCircleIsNotGathered) {
   fixture::Fs9Ils far = Ils("IZH", 0, "Far");
   far.lat = 45;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -37,6 +39,46 @@ TEST(SortedTable, KeepsByteOrderAndRefusesDuplicates) {
   EXPECT_EQ(missing.position, 3u);
   EXPECT_EQ(corvane::Find(table, "").position, 0u);
   EXPECT_EQ(corvane::Find(table, "z").position, 5u);
+}
+
+// Keys kept where they lie order and refuse alike, alongside copied ones;
+// the table holds a view of their bytes, and their text is empty. Copied
+// texts come back NUL-terminated, the empty ones too.
+TEST(SortedTable, KeptKeysAreViewsOfTheirBytes) {
+  const std::string names("Zurich\0Bern\0\0Basel\0", 20);
+  auto name = [&names](size_t at, size_t size) { return std::string_view(names).substr(at, size); };
+  corvane::SortedTable table;
+  corvane::Create(table, true, 1);
+  EXPECT_EQ(corvane::InsertKept(table, name(0, 6), 10), 0);
+  EXPECT_EQ(corvane::InsertKept(table, name(7, 4), 11), 0);
+  EXPECT_EQ(corvane::Insert(table, "Aarau", 12, "copied"), 0);
+  EXPECT_EQ(corvane::InsertKept(table, name(12, 0), 13), 0);  // the empty name
+  EXPECT_EQ(corvane::InsertKept(table, name(13, 5), 14), 2);
+  EXPECT_EQ(corvane::InsertKept(table, "Bern", 15), -1);  // refused like any duplicate
+  EXPECT_EQ(corvane::Insert(table, "Bernex", 16), 4);
+  EXPECT_EQ(Keys(table), (std::vector<std::string>{"", "Aarau", "Basel", "Bern", "Bernex", "Zurich"}));
+  struct Case {
+    size_t position;
+    const char* data;  // where a kept key lies, or null for a copy
+    uint32_t value;
+    const char* text;
+  };
+  const Case cases[] = {{0, names.data() + 12, 13, ""}, {1, nullptr, 12, "copied"}, {2, names.data() + 13, 14, ""},
+                        {3, names.data() + 7, 11, ""},  {4, nullptr, 16, ""},       {5, names.data(), 10, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.position);
+    std::optional<corvane::SortedTableEntry> entry = corvane::EntryAt(table, c.position);
+    ASSERT_TRUE(entry.has_value());
+    if (c.data) {
+      EXPECT_EQ(static_cast<const void*>(entry->key.data()), static_cast<const void*>(c.data));
+    } else {
+      std::less<const char*> before;
+      EXPECT_TRUE(before(entry->key.data(), names.data()) || !before(entry->key.data(), names.data() + names.size()));
+    }
+    EXPECT_EQ(entry->value, c.value);
+    EXPECT_EQ(entry->text, c.text);
+    EXPECT_EQ(entry->text.data()[entry->text.size()], '\0');
+  }
 }
 
 TEST(SortedTable, DuplicatesAllowedGoBeforeTheirEquals) {
@@ -78,11 +120,11 @@ TEST(SortedTable, ManyInsertsAgreeWithASortedList) {
     for (size_t i = 0; i < model.size(); ++i) {
       EXPECT_EQ(entries[i].key, model[i].first) << i;
       EXPECT_EQ(entries[i].value, model[i].second) << i;
-      const corvane::SortedTableEntry* entry = corvane::EntryAt(table, i);
-      ASSERT_NE(entry, nullptr);
+      std::optional<corvane::SortedTableEntry> entry = corvane::EntryAt(table, i);
+      ASSERT_TRUE(entry.has_value());
       EXPECT_EQ(entry->value, model[i].second) << i;
     }
-    EXPECT_EQ(corvane::EntryAt(table, model.size()), nullptr);
+    EXPECT_FALSE(corvane::EntryAt(table, model.size()).has_value());
     for (int n = -1; n < 601; ++n) {
       for (const std::string& key : {std::to_string(n), std::to_string(n) + "a", std::to_string(n) + "b"}) {
         auto at = std::lower_bound(model.begin(), model.end(), key,
@@ -128,7 +170,7 @@ TEST(SortedTable, GrowsByFourThenEightThenAQuarter) {
   corvane::Clear(table);
   EXPECT_EQ(corvane::EntryCount(table), 0u);
   EXPECT_EQ(table.capacity, 0u);
-  EXPECT_EQ(corvane::EntryAt(table, 0), nullptr);
+  EXPECT_FALSE(corvane::EntryAt(table, 0).has_value());
 }
 
 }  // namespace

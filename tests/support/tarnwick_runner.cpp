@@ -9,7 +9,8 @@
 
 namespace fixture {
 
-TarnwickResult RunTarnwickArgs(const std::vector<std::string>& args, const std::string& xmlPath) {
+TarnwickResult RunTarnwickArgs(const std::vector<std::string>& args, const std::string& xmlPath,
+                               unsigned decodingThreads) {
   SetEnvironment("SOURCE_DATE_EPOCH", kTestEpoch);
   CaptureStream out, err;
   TarnwickResult result;
@@ -17,6 +18,7 @@ TarnwickResult RunTarnwickArgs(const std::vector<std::string>& args, const std::
     tarnwick::RunState run;
     run.Stdout = out.stream();
     run.Stderr = err.stream();
+    run.DecodingThreads = decodingThreads;
     result.exitCode = tarnwick::RunTarnwick(run, args);
     result.fs9Mode = run.Fs9Mode;
   }

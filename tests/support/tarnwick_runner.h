@@ -22,8 +22,10 @@ struct TarnwickResult {
 };
 
 // Runs with the given arguments (args[0] is the program name); xmlPath is read
-// afterwards when it is not empty.
-TarnwickResult RunTarnwickArgs(const std::vector<std::string>& args, const std::string& xmlPath = {});
+// afterwards when it is not empty. decodingThreads as RunState's
+// DecodingThreads (0: as the machine allows).
+TarnwickResult RunTarnwickArgs(const std::vector<std::string>& args, const std::string& xmlPath = {},
+                               unsigned decodingThreads = 0);
 
 // Writes `bgl` as in.bgl into `dir` and runs "tarnwick <dir>/in.bgl <dir>/out.xml [extra...]".
 TarnwickResult RunTarnwickOn(const TempDir& dir, const Bytes& bgl, const std::vector<std::string>& extra = {});

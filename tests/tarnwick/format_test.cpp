@@ -11,6 +11,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "tarnwick/driver/xml_out.h"
 #include "tests/support/temp_dir.h"
@@ -367,6 +368,39 @@ TEST(XmlFileLineEnds, FilesWrittenOneAfterTheOther) {
     ASSERT_TRUE(file.Close());
     EXPECT_TRUE(fixture::ReadFile(path) == expected) << round;
   }
+}
+
+TEST(XmlFileLineEnds, CapturedTextIsWrittenInItsPlace) {
+  // Text captured by other files (small, and large enough for several
+  // blocks) lands between the file's own text exactly where it was handed
+  // over, whether the file's buffer was empty, partly or well filled, and
+  // whether the writer thread had started.
+  std::string all;
+  std::string written = WrittenFile([&](XmlFile& file) {
+    for (int round = 0; round < 12; ++round) {
+      std::string own = "<own n=\"" + std::to_string(round) + "\">\n";
+      int ownLines = round % 3 == 0 ? 0 : round % 3 == 1 ? 2 : 30000;
+      for (int i = 0; i < ownLines; ++i) WriteText(file, own);
+      for (int i = 0; i < ownLines; ++i) all += own;
+      XmlFile capture;
+      capture.OpenCapture(file.Pool());
+      size_t captureLines = round % 4 == 0 ? 1 : round % 4 == 1 ? 0 : 40000;
+      for (size_t i = 0; i < captureLines; ++i) {
+        WriteFormatted(capture, "<captured r=\"%d\" i=\"%zu\">\n\n", round, i);
+        all += "<captured r=\"" + std::to_string(round) + "\" i=\"" + std::to_string(i) + "\">\n\n";
+      }
+      std::vector<XmlFile::Block> blocks = capture.TakeCaptured();
+      if (captureLines > 20000) {
+        EXPECT_GT(blocks.size(), 1u);
+      }
+      for (XmlFile::Block& block : blocks) file.AppendExpanded(std::move(block));
+      EXPECT_TRUE(capture.TakeCaptured().empty());
+      EXPECT_TRUE(capture.Close());
+    }
+    WriteText(file, "end\n");
+    all += "end\n";
+  });
+  EXPECT_TRUE(written == WithCrlf(all)) << "sizes " << written.size() << " and " << WithCrlf(all).size();
 }
 
 TEST(XmlFileLineEnds, NothingIsWrittenAfterTheFileIsClosed) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tarnwick/driver/platform.h"
 #include "tarnwick/driver/run_state.h"
 #include "tarnwick/driver/section_directory.h"
 #include "tarnwick/objects/scenery_object_section.h"
@@ -509,7 +510,7 @@ TEST(SceneryObjects, TaxiwaySignsAreQueuedNotWritten) {
   tarnwick::RunState run;
   run.Stdout = std::tmpfile();
   run.Stderr = std::tmpfile();
-  run.InputBytes.reset(new uint8_t[bgl.size()]);
+  run.InputBytes.reset(tarnwick::AllocateInputBuffer(bgl.size()));
   std::copy(bgl.begin(), bgl.end(), run.InputBytes.get());
   run.InputImage = tarnwick::ByteView(run.InputBytes.get(), bgl.size());
   ASSERT_TRUE(run.XmlOut.Open(dir.file("out.xml")));

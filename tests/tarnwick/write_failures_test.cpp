@@ -20,6 +20,7 @@
 #include "tarnwick/driver/run_state.h"
 #include "tests/support/fsx_builder.h"
 #include "tests/support/fsx_object_records.h"
+#include "tests/support/fsx_scenery_records.h"
 #include "tests/support/tarnwick_runner.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/xml_check.h"
@@ -65,6 +66,31 @@ TEST(WriteFailures, XmlCutShortIsRemoved) {
   EXPECT_EQ(code, 1);
   EXPECT_EQ(fixture::ReadFile(dir.file("err.txt")), "Error: unable to write output file\n");
   EXPECT_FALSE(fixture::FileExists(dir.file("out.xml")));
+}
+
+TEST(WriteFailures, XmlCutShortIsRemovedWhenDecodedOnThreads) {
+  // Scenery objects enough for several threads, text far past the limit:
+  // the run still fails whole, once, and leaves no file.
+  FsxBuilder file;
+  FsxBuilder::Section& scenery = file.AddSection(0x25);
+  for (int s = 0; s < 40; ++s) {
+    fixture::ByteBuilder records;
+    for (int i = 0; i < 500; ++i) records.raw(fixture::LibraryObjectRecord({}, fixture::CountingGuid(1), 1.0f));
+    FsxBuilder::AddSubsection(scenery, 0x00865789u + static_cast<uint32_t>(s), 500, records.bytes());
+  }
+  TempDir dir;
+  fixture::WriteFile(dir.file("in.bgl"), file.Build());
+  for (unsigned threads : {1u, 4u}) {
+    SCOPED_TRACE(threads);
+    int code = WithFileSizeLimit(256 * 1024, [&] {
+      auto r = fixture::RunTarnwickArgs({"tarnwick", dir.file("in.bgl"), dir.file("out.xml")}, {}, threads);
+      Keep(dir, "err.txt", r.err);
+      return r.exitCode;
+    });
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(fixture::ReadFile(dir.file("err.txt")), "Error: unable to write output file\n");
+    EXPECT_FALSE(fixture::FileExists(dir.file("out.xml")));
+  }
 }
 
 TEST(WriteFailures, ModelCutShortIsRemovedAndNotNamed) {

@@ -1,0 +1,226 @@
+#include "tarnwick/driver/parallel_decoding.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+#include "tarnwick/driver/messages.h"
+#include "tarnwick/driver/run_state.h"
+#include "tarnwick/driver/section_directory.h"
+
+namespace tarnwick {
+
+namespace {
+
+// Consecutive subsections are decoded together up to this much input, so
+// that small ones do not pay a hand-over each.
+constexpr size_t kTaskBytes = 256 << 10;
+// Decoding threads run ahead of the writing at most this much input, which
+// bounds the text held in memory. A larger task is decoded on the main
+// thread, straight into the file.
+constexpr size_t kAheadBytes = 6 << 20;
+// Threads beyond this many do not pay: the system writes are the limit.
+constexpr unsigned kMostThreads = 7;
+
+void DecodeItems(RunState& run, SectionHandler& handler, const SubsectionItem* first, const SubsectionItem* last) {
+  for (const SubsectionItem* item = first; item != last; ++item) {
+    if (item->damaged)
+      ReportDamage(run, "subsection", item->entryOffset);
+    else
+      handler.DisassembleSubsection(item->id, item->count, item->offset, item->size);
+  }
+}
+
+// A run of consecutive items and, once decoded on a decoding thread, all
+// that it gave out.
+struct Task {
+  enum class State { kWaiting, kDecoding, kDecoded };
+  size_t first = 0;
+  size_t last = 0;
+  State state = State::kWaiting;
+  std::vector<XmlFile::Block> text;
+  std::vector<DeferredMessage> messages;
+  std::vector<TaxiwaySignEntry> signs;
+  std::exception_ptr failure;
+};
+
+// Groups the items into tasks in their order; inputBefore[t] is the input
+// of the tasks before t.
+std::vector<Task> MakeTasks(const std::vector<SubsectionItem>& items, size_t taskBytes,
+                            std::vector<size_t>& inputBefore) {
+  std::vector<Task> tasks;
+  inputBefore.assign(1, 0);
+  size_t start = 0;
+  size_t bytes = 0;
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (!items[i].damaged) bytes += items[i].size;
+    if (bytes >= taskBytes || i + 1 == items.size()) {
+      Task task;
+      task.first = start;
+      task.last = i + 1;
+      tasks.push_back(std::move(task));
+      inputBefore.push_back(inputBefore.back() + bytes);
+      start = i + 1;
+      bytes = 0;
+    }
+  }
+  return tasks;
+}
+
+// The run state and handler of one decoding thread: the input seen through
+// the same image, text captured, messages kept.
+struct DecodingRun {
+  DecodingRun(RunState& main, const SectionHandler& handler) {
+    run.InputImage = main.InputImage;
+    run.Fs9Mode = main.Fs9Mode;
+    run.InputName = main.InputName;
+    run.OutputName = main.OutputName;
+    run.Deferred = &messages;
+    run.XmlOut.OpenCapture(main.XmlOut.Pool());
+    this->handler = handler.CopyFor(run);
+    if (this->handler) this->handler->airportPass = handler.airportPass;
+  }
+  RunState run;
+  std::vector<DeferredMessage> messages;
+  std::unique_ptr<SectionHandler> handler;
+};
+
+class TaskPool {
+ public:
+  TaskPool(RunState& run, SectionHandler& handler, const std::vector<SubsectionItem>& items,
+           std::vector<Task>& tasks, std::vector<size_t>& inputBefore, unsigned threads)
+      : run_(run), handler_(handler), items_(items), tasks_(tasks), inputBefore_(inputBefore) {
+    for (unsigned i = 0; i < threads; ++i) decoding_.push_back(std::make_unique<DecodingRun>(run, handler));
+    // A thread the system cannot start leaves its work to the others; the
+    // main thread decodes whatever no thread has taken.
+    for (auto& decoding : decoding_) {
+      try {
+        threads_.emplace_back(&TaskPool::DecodeLoop, this, decoding.get());
+      } catch (const std::system_error&) {
+        break;
+      }
+    }
+  }
+  ~TaskPool() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    changed_.notify_all();
+    for (auto& thread : threads_) thread.join();
+  }
+  TaskPool(const TaskPool&) = delete;
+  TaskPool& operator=(const TaskPool&) = delete;
+
+  // Gives out every task in order: decodes it here when no decoding thread
+  // has taken it, else waits for it and writes what it gave.
+  void Run() {
+    for (size_t t = 0; t < tasks_.size(); ++t) {
+      Task& task = tasks_[t];
+      bool here = false;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (next_ <= t) {
+          next_ = t + 1;
+          here = true;
+        } else {
+          changed_.wait(lock, [&] { return task.state == Task::State::kDecoded; });
+        }
+      }
+      if (here) {
+        DecodeItems(run_, handler_, items_.data() + task.first, items_.data() + task.last);
+      } else {
+        if (task.failure) std::rethrow_exception(task.failure);
+        for (XmlFile::Block& block : task.text) run_.XmlOut.AppendExpanded(std::move(block));
+        GiveOutDeferred(run_, task.messages);
+        for (const TaxiwaySignEntry& sign : task.signs) run_.TaxiwaySignEntries.push_back(sign);
+        task = Task{};
+      }
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        written_ = t + 1;
+      }
+      changed_.notify_all();
+    }
+  }
+
+ private:
+  bool Claimable() const {
+    return next_ < tasks_.size() && inputBefore_[next_ + 1] - inputBefore_[written_] <= kAheadBytes;
+  }
+
+  void DecodeLoop(DecodingRun* decoding) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      changed_.wait(lock, [&] { return stop_ || next_ >= tasks_.size() || Claimable(); });
+      if (stop_ || next_ >= tasks_.size()) return;
+      Task& task = tasks_[next_++];
+      task.state = Task::State::kDecoding;
+      lock.unlock();
+      Decode(*decoding, task);
+      lock.lock();
+      task.state = Task::State::kDecoded;
+      changed_.notify_all();
+    }
+  }
+
+  void Decode(DecodingRun& decoding, Task& task) {
+    try {
+      DecodeItems(decoding.run, *decoding.handler, items_.data() + task.first, items_.data() + task.last);
+      task.text = decoding.run.XmlOut.TakeCaptured();
+      task.messages = std::move(decoding.messages);
+      decoding.messages.clear();
+      if (!decoding.run.TaxiwaySignEntries.empty()) {
+        task.signs = decoding.run.TaxiwaySignEntries.Entries();
+        decoding.run.TaxiwaySignEntries = TaxiwaySignList(&decoding.run.InputImage);
+      }
+    } catch (...) {
+      task.failure = std::current_exception();
+    }
+  }
+
+  RunState& run_;
+  SectionHandler& handler_;
+  const std::vector<SubsectionItem>& items_;
+  std::vector<Task>& tasks_;
+  const std::vector<size_t>& inputBefore_;
+  std::vector<std::unique_ptr<DecodingRun>> decoding_;
+  std::vector<std::thread> threads_;
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  size_t next_ = 0;     // the first task not taken
+  size_t written_ = 0;  // the first task not given out
+  bool stop_ = false;
+};
+
+}  // namespace
+
+unsigned DefaultDecodingThreads() {
+  unsigned machine = std::thread::hardware_concurrency();
+  return std::clamp(machine, 1u, kMostThreads);
+}
+
+void DecodeSubsections(RunState& run, SectionHandler& handler, const std::vector<SubsectionItem>& items) {
+  unsigned threads = run.DecodingThreads ? run.DecodingThreads : DefaultDecodingThreads();
+  std::vector<size_t> inputBefore;
+  std::vector<Task> tasks;
+  if (threads > 1 && !run.Deferred) {
+    std::unique_ptr<SectionHandler> probe = handler.CopyFor(run);
+    if (probe) tasks = MakeTasks(items, run.DecodingPieceBytes ? run.DecodingPieceBytes : kTaskBytes, inputBefore);
+  }
+  if (tasks.size() < 2) {
+    DecodeItems(run, handler, items.data(), items.data() + items.size());
+    return;
+  }
+  unsigned helpers = std::min<size_t>(threads - 1, tasks.size() - 1);
+  TaskPool pool(run, handler, items, tasks, inputBefore, helpers);
+  pool.Run();
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,36 @@
+// Decoding the subsections of one section on several threads. Each thread
+// decodes whole subsections into memory of its own; the main thread writes
+// their text, console lines and queued taxiway signs in subsection order, so
+// the run gives out exactly what one thread decoding them in turn gives.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace tarnwick {
+
+struct RunState;
+class SectionHandler;
+
+// One entry of a subsection table as the walk found it: data to decode, or
+// an entry reported as damaged at that point of the walk.
+struct SubsectionItem {
+  uint32_t id = 0;
+  uint32_t count = 0;
+  uint32_t offset = 0;
+  uint32_t size = 0;
+  bool damaged = false;
+  size_t entryOffset = 0;  // file offset of the damaged entry
+};
+
+// Decodes the items in order with `handler`: on the threads that
+// run.DecodingThreads allows when the handler can be copied for another
+// thread and the items make more than one piece of work, else in turn on
+// this thread.
+void DecodeSubsections(RunState& run, SectionHandler& handler, const std::vector<SubsectionItem>& items);
+
+// The number of threads a run with DecodingThreads = 0 uses.
+unsigned DefaultDecodingThreads();
+
+}  // namespace tarnwick
