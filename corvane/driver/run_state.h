@@ -276,9 +276,9 @@ class PlacedGatheredList : public GatheredList {
     auto within = [&](uint32_t node) {
       // Only placed signs are chained, and positionOf gave each a position.
       Position at = *positionOf((*this)[node]);
-      bool near = std::fabs(at.latitude - latitude) < reach && std::fabs(at.longitude - longitude) < reach;
-      if (near) found.push_back(Placed{node, at});
-      return near;
+      bool inReach = std::fabs(at.latitude - latitude) < reach && std::fabs(at.longitude - longitude) < reach;
+      if (inReach) found.push_back(Placed{node, at});
+      return inReach;
     };
     Collect(latitude, longitude, reach, FunctionRef(within));
     // Cells are visited in no particular order; the list order is restored.
