@@ -259,19 +259,19 @@ void DecodeAirport(RunState& run, const ByteView& record) {
 void DecodeAirports(RunState& run, uint32_t /*count*/, uint32_t offset, uint32_t length) {
   auto band = run.File.sub(offset, length);
   if (!band) {
-    ReportDamage(run, "band", offset);
+    if (run.SliceFrom == 0) ReportDamage(run, "band", offset);
     return;
   }
   // Records follow one another by their sizes; one whose head or size does
   // not fit the band, or that is shorter than its fixed fields, ends the walk.
-  for (size_t at = 0; at < band->size;) {
+  for (size_t at = 0; at < band->size && at < run.SliceTo;) {
     auto head = band->sub(at, kSubrecordHeadSize);
     uint32_t size = head ? head->u32(2) : 0;
     if (size < kAirportFixedSize || !band->has(at, size)) {
-      ReportDamage(run, "airport record", band->fileOffset + at);
+      if (at >= run.SliceFrom) ReportDamage(run, "airport record", band->fileOffset + at);
       return;
     }
-    DecodeAirport(run, *band->sub(at, size));
+    if (at >= run.SliceFrom) DecodeAirport(run, *band->sub(at, size));
     at += size;
   }
 }

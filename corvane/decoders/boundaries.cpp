@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "corvane/driver/band_tasks.h"
 #include "corvane/driver/byte_view.h"
 #include "corvane/driver/file_walk.h"
 #include "corvane/driver/formatting.h"
@@ -164,21 +165,33 @@ void DestroySet(SeenOffsets& set) {
   set.seenZero = false;
 }
 
-void DecodeShapeGroup(RunState& run, uint32_t type, uint32_t groupCount, uint32_t tableOffset, uint32_t tableSize) {
+void DecodeShapeGroup(RunState& run, uint32_t type, uint32_t groupCount, uint32_t tableOffset, uint32_t tableSize,
+                      WalkTasks* tasks) {
+  auto damage = [&](const char* what, size_t offset) {
+    if (!tasks) {
+      ReportDamage(run, what, offset);
+      return;
+    }
+    WalkStep step;
+    step.kind = WalkStep::kDamage;
+    step.what = what;
+    step.offset = offset;
+    tasks->Add(step);
+  };
   auto table = run.File.sub(tableOffset, tableSize);
   if (!table) {
-    ReportDamage(run, "object table", tableOffset);
+    damage("object table", tableOffset);
     return;
   }
   uint64_t start = uint64_t{groupCount} * kLatInfoSize;
   if (start > table->size) {
-    ReportDamage(run, "object table", tableOffset);
+    damage("object table", tableOffset);
     return;
   }
   ByteView references = table->tail(static_cast<size_t>(start));
   size_t n = references.size / kReferenceSize;
   if (references.size % kReferenceSize != 0)
-    ReportDamage(run, "record reference", references.fileOffset + n * kReferenceSize);
+    damage("record reference", references.fileOffset + n * kReferenceSize);
 
   SeenOffsets seen;
   try {
@@ -195,13 +208,21 @@ void DecodeShapeGroup(RunState& run, uint32_t type, uint32_t groupCount, uint32_
     // a record outside the file is left to the writer's report.
     size_t span = type == kGeopol ? recordSize : run.File.u32(static_cast<size_t>(recordOffset) + 2);
     if (run.File.has(recordOffset, span) && !ClaimSpan(run.Decoded.Records, recordOffset, span)) {
-      ReportDamage(run, type == kGeopol ? "geopol record" : "boundary record", recordOffset);
+      damage(type == kGeopol ? "geopol record" : "boundary record", recordOffset);
       continue;
     }
-    if (type == kGeopol)
+    if (tasks) {
+      WalkStep step;
+      step.kind = WalkStep::kShapeRecord;
+      step.type = type;
+      step.values[0] = recordOffset;
+      step.values[1] = static_cast<uint32_t>(span);  // a geopol's size; a boundary's, for the task's share
+      tasks->Add(step);
+    } else if (type == kGeopol) {
       WriteGeopol(run, recordOffset, recordSize);
-    else
+    } else {
       WriteBoundary(run, recordOffset);
+    }
   }
   DestroySet(seen);
 }

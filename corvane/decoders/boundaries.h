@@ -11,10 +11,14 @@
 namespace corvane {
 
 struct RunState;
+class WalkTasks;
 
 // Decodes one directory entry of type 0x20 or 0x23: its LatInfo entries and
-// the record references after them (the table lies inside the file).
-void DecodeShapeGroup(RunState& run, uint32_t type, uint32_t groupCount, uint32_t tableOffset, uint32_t tableSize);
+// the record references after them (the table lies inside the file). With
+// `tasks`, the records to write and the damage found are handed on to it in
+// order instead.
+void DecodeShapeGroup(RunState& run, uint32_t type, uint32_t groupCount, uint32_t tableOffset, uint32_t tableSize,
+                      WalkTasks* tasks = nullptr);
 
 // An open-addressing set of record offsets, for one group. Slot value 0 is
 // empty; offset 0 (never a record, only in a damaged file) is kept apart.

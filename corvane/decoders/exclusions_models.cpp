@@ -66,13 +66,14 @@ bool WriteAll(int fd, const ByteView& bytes) {
 void DecodeExclusions(RunState& run, uint32_t /*count*/, uint32_t offset, uint32_t length) {
   auto band = run.File.sub(offset, length);
   if (!band) {
-    ReportDamage(run, "band", offset);
+    if (run.SliceFrom == 0) ReportDamage(run, "band", offset);
     return;
   }
-  size_t at = 0;
-  for (; band->has(at, kExclusionRecordSize); at += kExclusionRecordSize)
+  // The records have one size: the slice's first one is found directly.
+  size_t at = (run.SliceFrom + kExclusionRecordSize - 1) / kExclusionRecordSize * kExclusionRecordSize;
+  for (; at < run.SliceTo && band->has(at, kExclusionRecordSize); at += kExclusionRecordSize)
     WriteExclusion(run, *band->sub(at, kExclusionRecordSize));
-  if (at < band->size) ReportDamage(run, "exclusion record", band->fileOffset + at);
+  if (at < band->size && at < run.SliceTo) ReportDamage(run, "exclusion record", band->fileOffset + at);
 }
 
 int WriteModelFile(RunState& run, const std::string& path, const ByteView& bytes) {

@@ -73,18 +73,18 @@ void WalkBand(RunState& run, const BandWalk& walk, uint32_t count, uint32_t offs
               Visit&& visit) {
   auto band = run.File.sub(offset, length);
   if (!band) {
-    ReportDamage(run, "band", offset);
+    if (run.SliceFrom == 0) ReportDamage(run, "band", offset);
     return;
   }
   size_t at = 0;
-  for (uint32_t read = 0; (!walk.counted || read < count) && at < band->size; ++read) {
+  for (uint32_t read = 0; (!walk.counted || read < count) && at < band->size && at < run.SliceTo; ++read) {
     bool headFits = band->has(at, walk.shortSize ? 4 : kSubrecordHeadSize);
     size_t size = walk.shortSize ? band->u16(at + 2) : band->u32(at + 2);
     if (!headFits || size < walk.fixedSize || !band->has(at, size)) {
-      ReportDamage(run, walk.what, band->fileOffset + at);
+      if (at >= run.SliceFrom) ReportDamage(run, walk.what, band->fileOffset + at);
       return;
     }
-    visit(*band->sub(at, size));
+    if (at >= run.SliceFrom) visit(*band->sub(at, size));
     at += size;
   }
 }

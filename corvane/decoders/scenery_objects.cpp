@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstring>
 #include <cstdio>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -312,12 +313,24 @@ const char* FormatObjectKey(const ByteView& identifier, char* buffer) {
   return buffer;
 }
 
-const char* ObjectName(const RunState& run, const char* key) {
-  FindResult found = Find(run.ObjectNameTable, key);
+namespace {
+
+const char* LookUpObjectName(const SortedTable& table, const char* key) {
+  FindResult found = Find(table, key);
   if (!found.found) return nullptr;
-  std::optional<SortedTableEntry> entry = EntryAt(run.ObjectNameTable, found.position);
+  std::optional<SortedTableEntry> entry = EntryAt(table, found.position);
   if (!entry || entry->text.empty()) return nullptr;
   return entry->text.data();  // NUL-terminated in the table's storage
+}
+
+}  // namespace
+
+const char* ObjectName(const RunState& run, const char* key) {
+  // A band decoded on a worker thread reads the run's table; the texts never
+  // move while the run lasts.
+  const RunState& owner = run.Main ? *run.Main : run;
+  std::lock_guard<std::mutex> lock(owner.ObjectNamesLock);
+  return LookUpObjectName(owner.ObjectNameTable, key);
 }
 
 uint32_t WriteLibraryObject(RunState& run, const char* elementName, const ByteView& data,
@@ -431,17 +444,20 @@ void WriteTrigger(RunState& run, const char* elementName, const ByteView& data) 
 void DecodeSceneryObjects(RunState& run, uint32_t /*count*/, uint32_t offset, uint32_t length) {
   auto band = run.File.sub(offset, length);
   if (!band) {
-    ReportDamage(run, "band", offset);
+    if (run.SliceFrom == 0) ReportDamage(run, "band", offset);
     return;
   }
   char lat[kFieldTextSize], lon[kFieldTextSize], alt[kFieldTextSize];
   size_t at = 0;
-  while (at < band->size) {
+  while (at < band->size && at < run.SliceTo) {
+    // Records before the slice are passed over (their damage is reported
+    // where they are written).
+    const bool written = at >= run.SliceFrom;
     size_t recordOffset = band->fileOffset + at;
     auto head = band->sub(at, kSceneryHeadSize);
     uint16_t size = head ? head->u16(2) : 0;
     if (!head || size < kSceneryHeadSize || !band->has(at, size)) {
-      ReportDamage(run, "scenery object record", recordOffset);
+      if (written) ReportDamage(run, "scenery object record", recordOffset);
       return;
     }
     ByteView record = *band->sub(at, size);
@@ -457,12 +473,13 @@ void DecodeSceneryObjects(RunState& run, uint32_t /*count*/, uint32_t offset, ui
       LibraryLayout layout = MeasureLibraryObject(following);
       advance = size + static_cast<size_t>(layout.covered) - kLibraryDataSize;
       if (layout.damaged || !band->has(at, advance)) {
-        ReportDamage(run, layout.damaged ? layout.damaged : "attached object",
-                     layout.damaged ? layout.damageOffset : following.fileOffset + kLibraryDataSize);
+        if (written)
+          ReportDamage(run, layout.damaged ? layout.damaged : "attached object",
+                       layout.damaged ? layout.damageOffset : following.fileOffset + kLibraryDataSize);
         return;
       }
     }
-    if (OutsideCircle(run.Settings, latitude, longitude)) {
+    if (!written || OutsideCircle(run.Settings, latitude, longitude)) {
       at += advance;
       continue;
     }

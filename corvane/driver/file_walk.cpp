@@ -1,6 +1,7 @@
 #include "corvane/driver/file_walk.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "corvane/decoders/exclusions_models.h"
 #include "corvane/decoders/navaids.h"
 #include "corvane/decoders/scenery_objects.h"
+#include "corvane/driver/band_tasks.h"
 #include "corvane/driver/output.h"
 #include "corvane/driver/run_state.h"
 
@@ -70,37 +72,58 @@ std::vector<DirectoryEntry> ReadDirectory(RunState& run) {
 }
 
 // The LatInfo entries of one directory entry, each band handed on.
-void WalkBands(RunState& run, const DirectoryEntry& entry) {
+void WalkBands(RunState& run, WalkTasks& tasks, const DirectoryEntry& entry) {
+  auto damage = [&tasks](const char* what, size_t offset) {
+    WalkStep step;
+    step.kind = WalkStep::kDamage;
+    step.what = what;
+    step.offset = offset;
+    tasks.Add(step);
+  };
   auto table = run.File.sub(entry.tableOffset, entry.tableSize);
   if (!table) {
-    ReportDamage(run, "object table", entry.tableOffset);
+    damage("object table", entry.tableOffset);
     return;
   }
   // LatInfo entries that another directory entry has walked already.
   size_t used = std::min<size_t>(static_cast<size_t>(entry.groupCount) * kLatInfoSize, table->size);
   if (!ClaimSpan(run.Decoded.Tables, entry.tableOffset, used)) {
-    ReportDamage(run, "object table", entry.tableOffset);
+    damage("object table", entry.tableOffset);
     return;
   }
   for (uint32_t i = 0; i < entry.groupCount; ++i) {
     auto info = table->sub(static_cast<size_t>(i) * kLatInfoSize, kLatInfoSize);
     if (!info) {
-      ReportDamage(run, "object table", entry.tableOffset);
+      damage("object table", entry.tableOffset);
       return;
     }
     uint32_t band = info->u32(0);
     uint32_t count = info->u32(4);
     uint32_t offset = info->u32(8);
     uint32_t length = info->u32(12);
-    if (!run.Settings.terseOutput)
-      WriteFormatted(run, "<!--\n\tLatInfo: 0x%.8X, offset: 0x%.8X, length: 0x%.8X, count: %d\n-->\n", band,
-                     offset, length, static_cast<int32_t>(count));
+    if (!run.Settings.terseOutput) {
+      WalkStep comment;
+      comment.kind = WalkStep::kLatInfoComment;
+      comment.values[0] = band;
+      comment.values[1] = offset;
+      comment.values[2] = length;
+      comment.values[3] = count;
+      tasks.Add(comment);
+    }
     // A band outside the file, or sharing bytes with a band decoded before.
     if (!run.File.has(offset, length) || !ClaimSpan(run.Decoded.Bands, offset, length)) {
-      ReportDamage(run, "band", info->fileOffset);
+      damage("band", info->fileOffset);
       continue;
     }
-    DecodeBand(run, entry.type, count, offset, length);
+    WalkStep step;
+    step.kind = WalkStep::kBand;
+    step.type = entry.type;
+    step.values[0] = count;
+    step.values[1] = offset;
+    step.values[2] = length;
+    step.values[3] = 0;
+    step.values[4] = length;
+    tasks.Add(step);
   }
 }
 
@@ -115,21 +138,65 @@ void WalkFile(RunState& run) {
   }
   std::stable_sort(entries.begin(), entries.end(),
                    [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.type > b.type; });
+  WalkTasks tasks(run);
   for (const DirectoryEntry& entry : entries) {
-    if (!run.Settings.terseOutput)
-      WriteFormatted(run,
-                     "<!--\n\tObject type: 0x%.8X\n\toffset: 0x%.8X\n\tgroup count: %d\n\tunknown1: "
-                     "0x%.8X\n\ttable size: 0x%.8X\n-->\n",
-                     entry.type, entry.tableOffset, static_cast<int32_t>(entry.groupCount), entry.unknown1,
-                     entry.tableSize);
+    if (!run.Settings.terseOutput) {
+      WalkStep comment;
+      comment.kind = WalkStep::kObjectTypeComment;
+      comment.values[0] = entry.type;
+      comment.values[1] = entry.tableOffset;
+      comment.values[2] = entry.groupCount;
+      comment.values[3] = entry.unknown1;
+      comment.values[4] = entry.tableSize;
+      tasks.Add(comment);
+    }
     if (entry.type == kGeopol || entry.type == kBoundaries) {
       if (run.File.has(entry.tableOffset, entry.tableSize) &&
-          ClaimSpan(run.Decoded.Tables, entry.tableOffset, entry.tableSize))
-        DecodeShapeGroup(run, entry.type, entry.groupCount, entry.tableOffset, entry.tableSize);
-      else
-        ReportDamage(run, "object table", entry.tableOffset);
+          ClaimSpan(run.Decoded.Tables, entry.tableOffset, entry.tableSize)) {
+        DecodeShapeGroup(run, entry.type, entry.groupCount, entry.tableOffset, entry.tableSize, &tasks);
+      } else {
+        WalkStep step;
+        step.kind = WalkStep::kDamage;
+        step.what = "object table";
+        step.offset = entry.tableOffset;
+        tasks.Add(step);
+      }
     } else {
-      WalkBands(run, entry);
+      WalkBands(run, tasks, entry);
+    }
+  }
+  tasks.Finish();
+}
+
+void RunWalkSteps(RunState& run, const WalkStep* steps, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    const WalkStep& step = steps[i];
+    const uint32_t* v = step.values;
+    switch (step.kind) {
+      case WalkStep::kObjectTypeComment:
+        WriteFormatted(run,
+                       "<!--\n\tObject type: 0x%.8X\n\toffset: 0x%.8X\n\tgroup count: %d\n\tunknown1: "
+                       "0x%.8X\n\ttable size: 0x%.8X\n-->\n",
+                       v[0], v[1], static_cast<int32_t>(v[2]), v[3], v[4]);
+        break;
+      case WalkStep::kLatInfoComment:
+        WriteFormatted(run, "<!--\n\tLatInfo: 0x%.8X, offset: 0x%.8X, length: 0x%.8X, count: %d\n-->\n", v[0],
+                       v[1], v[2], static_cast<int32_t>(v[3]));
+        break;
+      case WalkStep::kDamage: ReportDamage(run, step.what, step.offset); break;
+      case WalkStep::kBand:
+        run.SliceFrom = v[3];
+        run.SliceTo = v[4];
+        DecodeBand(run, step.type, v[0], v[1], v[2]);
+        run.SliceFrom = 0;
+        run.SliceTo = SIZE_MAX;
+        break;
+      case WalkStep::kShapeRecord:
+        if (step.type == kGeopol)
+          WriteGeopol(run, v[0], v[1]);
+        else
+          WriteBoundary(run, v[0]);
+        break;
     }
   }
 }

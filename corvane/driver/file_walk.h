@@ -10,6 +10,7 @@ namespace corvane {
 
 struct RunState;
 struct ByteView;
+struct WalkStep;
 
 // The file header: 0x38 bytes, the object directory follows.
 inline constexpr uint32_t kHeaderSize = 0x38;
@@ -50,6 +51,10 @@ bool HeaderIsValid(const ByteView& file);
 // Walks the object directory in descending type order and decodes each group.
 // Directory entries, tables and bands outside the file are reported and skipped.
 void WalkFile(RunState& run);
+
+// Does the steps of the walk in order: its comments and damage reports, and
+// the bands and shape records handed to their decoders.
+void RunWalkSteps(RunState& run, const WalkStep* steps, size_t count);
 
 // Hands one band (inside the file) to the decoder of its type.
 void DecodeBand(RunState& run, uint32_t type, uint32_t count, uint32_t offset, uint32_t length);

@@ -149,6 +149,11 @@ int MapFile(RunState& run, const std::string& name, const char* lockName, FileMa
     ReportSystemError(run, "Could not map " + name + " - MapViewOfFile() failed", code);
     return code;
   }
+#ifdef MADV_HUGEPAGE
+  // Large pages where the system offers them: far fewer page faults while
+  // the file is read in.
+  ::madvise(base, size, MADV_HUGEPAGE);
+#endif
   mapping.base = static_cast<const uint8_t*>(base);
   mapping.size = size;
   if (int code = ReadWhole(fd, static_cast<uint8_t*>(base), size, opened)) {

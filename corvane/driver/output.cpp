@@ -27,6 +27,9 @@ constexpr size_t kBufferSize = 256 << 10;
 // Room for the text with every byte a line feed, and for one block stored
 // past the end.
 constexpr size_t kExpandedSize = 2 * kBufferSize + 16;
+// Captured output is kept in larger pieces: the writer then hands the system
+// fewer, larger writes.
+constexpr size_t kCaptureSize = 512 << 10;
 
 // Copies length bytes to `to` with a CR before every line feed; returns the
 // end of the copy.
@@ -61,12 +64,10 @@ char* ExpandLineEnds(char* to, const char* from, size_t length) {
   return to;
 }
 
-// Expands the line ends of the bytes and hands them to the system; stops at
-// the first failed write and keeps its errno.
-void WriteExpanded(int fd, char* expanded, const char* bytes, size_t used, bool& failed, int& error) {
+// Hands the bytes to the system as they are; stops at the first failed write
+// and keeps its errno.
+void WriteAll(int fd, const char* p, size_t left, bool& failed, int& error) {
   if (failed) return;
-  const char* p = expanded;
-  auto left = static_cast<size_t>(ExpandLineEnds(expanded, bytes, used) - p);
   while (left > 0) {
     long long n = WriteToFile(fd, p, left);
     if (n <= 0) {
@@ -79,19 +80,49 @@ void WriteExpanded(int fd, char* expanded, const char* bytes, size_t used, bool&
   }
 }
 
+// The line feeds among length bytes.
+size_t CountLineFeeds(const char* from, size_t length) {
+  size_t count = 0;
+#if defined(__SSE2__)
+  // Per byte lane a counter that each line feed steps by one (a match is
+  // -1), summed into the total before it can wrap.
+  const __m128i lineFeed = _mm_set1_epi8('\n');
+  const __m128i zero = _mm_setzero_si128();
+  while (length >= 16) {
+    __m128i lanes = zero;
+    for (int blocks = 0; blocks < 255 && length >= 16; ++blocks, from += 16, length -= 16)
+      lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from)), lineFeed));
+    __m128i sums = _mm_sad_epu8(lanes, zero);
+    count += static_cast<size_t>(_mm_cvtsi128_si32(sums)) + static_cast<size_t>(_mm_extract_epi16(sums, 4));
+  }
+#endif
+  for (; length > 0; --length) count += *from++ == '\n';
+  return count;
+}
+
+// Expands the line ends of the bytes and hands them to the system.
+void WriteExpanded(int fd, char* expanded, const char* bytes, size_t used, bool& failed, int& error) {
+  if (failed) return;
+  WriteAll(fd, expanded, static_cast<size_t>(ExpandLineEnds(expanded, bytes, used) - expanded), failed, error);
+}
+
 }  // namespace
 
 // The thread that writes full buffers. The formatting side queues each full
 // buffer and goes on in a spare one; the thread writes the queued buffers in
-// order and gives them back as spares. The mutex guards everything here
-// between the two.
+// order and gives them back as spares. Blocks expanded elsewhere (bands
+// decoded on worker threads) are queued between them and written as they
+// are. The mutex guards everything here between the two.
 struct OutputWriter {
   // Buffers in all, so that the formatting side seldom waits for the disk.
   static constexpr size_t kBuffers = 8;
+  // Bytes of expanded blocks queued at most (one block more may wait).
+  static constexpr size_t kQueuedBlockBytes = 4 << 20;
 
   struct Full {
     std::unique_ptr<char[]> bytes;
     size_t used = 0;
+    bool expanded = false;  // a block: written as it is, then freed
   };
 
   std::mutex mutex;
@@ -99,6 +130,7 @@ struct OutputWriter {
   std::deque<Full> queued;
   std::vector<std::unique_ptr<char[]>> spare;
   size_t made = 1;        // buffers in use, the formatting side's own one included
+  size_t queuedBlockBytes = 0;
   bool writing = false;   // the thread holds a buffer taken from the queue
   bool stopping = false;  // no more buffers come
   bool failed = false;
@@ -118,12 +150,19 @@ struct OutputWriter {
       bool writeFailed = failed;
       int writeError = error;
       lock.unlock();
-      WriteExpanded(fd, expanded.get(), full.bytes.get(), full.used, writeFailed, writeError);
+      if (full.expanded)
+        WriteAll(fd, full.bytes.get(), full.used, writeFailed, writeError);
+      else
+        WriteExpanded(fd, expanded.get(), full.bytes.get(), full.used, writeFailed, writeError);
+      if (full.expanded) full.bytes.reset();
       lock.lock();
       failed = writeFailed;
       error = writeError;
       writing = false;
-      spare.push_back(std::move(full.bytes));
+      if (full.expanded)
+        queuedBlockBytes -= full.used;
+      else
+        spare.push_back(std::move(full.bytes));
       changed.notify_all();
     }
   }
@@ -157,19 +196,39 @@ void StopWriter(OutputStream& out) {
 // Hands the buffer's bytes on: to the writer thread, started with the first
 // full buffer, or (the last bytes of an output that never filled a buffer)
 // straight to the system.
+void StartWriter(OutputStream& out) {
+  if (out.writer) return;
+  out.writer = std::make_unique<OutputWriter>();
+  out.writer->fd = out.fd;
+  OutputWriter* w = out.writer.get();
+  w->thread = std::thread([w] { w->Run(); });
+}
+
+// Keeps the buffer's bytes, line ends expanded, as a block of the captured
+// output.
+void Capture(OutputStream& out) {
+  if (out.used == 0) return;
+  ExpandedBlock block;
+  // Exactly the room of the expanded text, and the one block that the copy
+  // may store past its end.
+  block.bytes.reset(new char[out.used + CountLineFeeds(out.buffer.get(), out.used) + 16]);
+  block.size = static_cast<size_t>(ExpandLineEnds(block.bytes.get(), out.buffer.get(), out.used) - block.bytes.get());
+  out.captured.push_back(std::move(block));
+  out.used = 0;
+}
+
 void Flush(OutputStream& out, bool last) {
+  if (out.capturing) {
+    Capture(out);
+    return;
+  }
   if (!out.writer && last) {
     auto expanded = std::make_unique<char[]>(kExpandedSize);
     WriteExpanded(out.fd, expanded.get(), out.buffer.get(), out.used, out.failed, out.error);
     out.used = 0;
     return;
   }
-  if (!out.writer) {
-    out.writer = std::make_unique<OutputWriter>();
-    out.writer->fd = out.fd;
-    OutputWriter* w = out.writer.get();
-    w->thread = std::thread([w] { w->Run(); });
-  }
+  StartWriter(out);
   OutputWriter& w = *out.writer;
   std::unique_lock<std::mutex> lock(w.mutex);
   TakeOutcome(out);
@@ -210,6 +269,43 @@ bool OpenOutput(RunState& run, const std::string& name) {
     out.capacity = kBufferSize;
   }
   return true;
+}
+
+void StartCapture(OutputStream& out) {
+  out.capturing = true;
+  out.failed = false;
+  out.error = 0;
+  out.used = 0;
+  out.captured.clear();
+  if (!out.buffer) {
+    out.buffer = std::make_unique<char[]>(kCaptureSize);
+    out.capacity = kCaptureSize;
+  }
+}
+
+std::vector<ExpandedBlock> TakeCaptured(OutputStream& out) {
+  Capture(out);
+  return std::move(out.captured);
+}
+
+void WriteBlocks(RunState& run, std::vector<ExpandedBlock>& blocks) {
+  OutputStream& out = run.Output;
+  for (ExpandedBlock& block : blocks) {
+    if (!OutputAccepting(out)) break;
+    if (block.size == 0) continue;
+    // The bytes formatted here before the block go first.
+    if (out.used > 0) Flush(out, false);
+    StartWriter(out);
+    OutputWriter& w = *out.writer;
+    std::unique_lock<std::mutex> lock(w.mutex);
+    TakeOutcome(out);
+    if (out.failed) break;
+    w.changed.wait(lock, [&w] { return w.queuedBlockBytes <= OutputWriter::kQueuedBlockBytes; });
+    w.queuedBlockBytes += block.size;
+    w.queued.push_back({std::move(block.bytes), block.size, true});
+    w.changed.notify_all();
+  }
+  blocks.clear();
 }
 
 bool CloseOutput(RunState& run) {

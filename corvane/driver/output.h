@@ -5,6 +5,7 @@
 #include <ctime>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "corvane/driver/run_state.h"
 #include "corvane/driver/template_format.h"
@@ -17,6 +18,16 @@ bool OpenOutput(RunState& run, const std::string& name);
 // Flushes and closes the output. False when any write or the close failed;
 // run.Output.error then holds the errno. Does nothing when it is not open.
 bool CloseOutput(RunState& run);
+
+// Turns the stream into one that keeps its output in memory, as expanded
+// blocks (for a band decoded on a worker thread).
+void StartCapture(OutputStream& out);
+// The blocks captured since StartCapture, the bytes still in the buffer
+// included; the stream starts over empty.
+std::vector<ExpandedBlock> TakeCaptured(OutputStream& out);
+// Hands captured blocks to the output after what was written before them,
+// unchanged. Dropped, like all output, once a write failed.
+void WriteBlocks(RunState& run, std::vector<ExpandedBlock>& blocks);
 
 // A sink that formats straight into the output buffer; Finish hands the
 // bytes back to the stream.
@@ -34,7 +45,7 @@ struct OutputSink : format_detail::Sink {
 };
 
 // False once the output is closed or a write failed: output is dropped.
-inline bool OutputAccepting(const OutputStream& out) { return out.fd >= 0 && !out.failed; }
+inline bool OutputAccepting(const OutputStream& out) { return (out.fd >= 0 || out.capturing) && !out.failed; }
 
 // Writes a fixed text; each line feed becomes CR LF.
 inline void WriteText(RunState& run, std::string_view text) {

@@ -15,6 +15,10 @@ RunState::~RunState() {
 }
 
 void ReportDamage(RunState& run, const char* what, size_t fileOffset) {
+  if (run.DeferredDamage) {
+    run.DeferredDamage->emplace_back(what, fileOffset);
+    return;
+  }
   if (!run.ReportedDamage.emplace(what, fileOffset).second) return;
   std::fprintf(run.Stdout, "Warning: damaged %s at offset 0x%zX, skipped\n", what, fileOffset);
   std::fflush(run.Stdout);

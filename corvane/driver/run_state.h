@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <set>
@@ -44,6 +45,12 @@ struct FileMapping {
 
 struct OutputWriter;
 
+// Output whose line ends are already CR LF, ready to be written as it is.
+struct ExpandedBlock {
+  std::unique_ptr<char[]> bytes;
+  size_t size = 0;
+};
+
 // The XML output file. Text goes through WriteText/WriteFormatted, which
 // gather the bytes in a large buffer as written; each line feed becomes CR LF
 // when a full buffer is handed to the system. The first failed write is
@@ -64,6 +71,11 @@ struct OutputStream {
   // Once the output outgrows one buffer, a thread of its own expands the line
   // ends of each full buffer and writes it while the next one is formatted.
   std::unique_ptr<OutputWriter> writer;
+  // Output kept in memory instead of a file (a band decoded on a worker
+  // thread): each full buffer is expanded into a block of its own here, for
+  // the main thread to write in file order.
+  bool capturing = false;
+  std::vector<ExpandedBlock> captured;
 };
 
 // One entry of the airport name index, as read from the name list.
@@ -264,9 +276,9 @@ class PlacedGatheredList : public GatheredList {
     auto within = [&](uint32_t node) {
       // Only placed signs are chained, and positionOf gave each a position.
       Position at = *positionOf((*this)[node]);
-      bool near = std::fabs(at.latitude - latitude) < reach && std::fabs(at.longitude - longitude) < reach;
-      if (near) found.push_back(Placed{node, at});
-      return near;
+      bool inReach = std::fabs(at.latitude - latitude) < reach && std::fabs(at.longitude - longitude) < reach;
+      if (inReach) found.push_back(Placed{node, at});
+      return inReach;
     };
     Collect(latitude, longitude, reach, FunctionRef(within));
     // Cells are visited in no particular order; the list order is restored.
@@ -411,10 +423,31 @@ struct RunState {
 
   // Damage already reported (what, file offset), so each is reported once.
   std::set<std::pair<std::string, size_t>> ReportedDamage;
+
+  // The part of the band being decoded that its decoder writes: the records
+  // that start at band offsets from SliceFrom up to SliceTo. The walk passes
+  // over the records before it without writing or reporting anything, and
+  // stops at SliceTo; a large band is so decoded in parts, one after another
+  // or side by side.
+  size_t SliceFrom = 0;
+  size_t SliceTo = SIZE_MAX;
+
+  // Threads that decode bands, the main thread included (1: the main thread
+  // alone); 0 leaves the count to DecodingThreadCount.
+  unsigned DecodingThreads = 0;
+  // Set on the run state of a band decoded on a worker thread: the run it
+  // belongs to, whose object names it reads (under ObjectNamesLock), and
+  // where its damage reports wait, in order, for the main thread.
+  RunState* Main = nullptr;
+  std::vector<std::pair<const char*, size_t>>* DeferredDamage = nullptr;
+  // Guards the object-name lookups, which worker threads make too (a lookup
+  // updates the table's own lookup view).
+  mutable std::mutex ObjectNamesLock;
 };
 
 // Prints "Warning: damaged <what> at offset 0x<offset>, skipped" on the
-// console, once per run for each structure and offset.
+// console, once per run for each structure and offset. On a worker thread's
+// run state the report is kept for the main thread instead.
 void ReportDamage(RunState& run, const char* what, size_t fileOffset);
 
 // Appends a node at the tail of a gathered list.

@@ -64,6 +64,49 @@ TEST(WriteFailures, XmlCutShortIsRemoved) {
   EXPECT_FALSE(fixture::FileExists(out));
 }
 
+// The disk fills while worker threads decode bands ahead: the run still
+// fails, the cut file is removed, and the bands after the failure are still
+// walked (their damage is reported).
+TEST(WriteFailures, XmlCutShortWhileWorkersDecodeIsRemoved) {
+  TempDir dir;
+  std::string in = dir.file("in.bgl"), out = dir.file("out.xml");
+  fixture::Fs9Builder b;
+  auto& group = b.AddGroup(0x2E);
+  Bytes exclusion = fixture::Fs9Exclusion(0x07F0, 0, 1000, 1000, 0);
+  for (int k = 0; k < 8; ++k) {
+    Bytes band;
+    for (int i = 0; i < 12000; ++i) band.insert(band.end(), exclusion.begin(), exclusion.end());
+    if (k == 7) band.resize(band.size() + 3);
+    fixture::Fs9Builder::AddBand(group, static_cast<uint32_t>(k), 12000, band);
+  }
+  fixture::WriteFile(in, b.Build());
+  uint32_t damaged = b.bandOffsets[0][7] + 12000 * 20;
+  fixture::WriteFile(dir.file("objfile.txt"), Bytes{';'});
+  std::fflush(nullptr);
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit {1 << 20, 1 << 20};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    setenv("CORVANE_THREADS", "4", 1);
+    auto r = fixture::RunCorvaneArgs({dir.file("corvane"), in, out});
+    std::string text = r.out;
+    fixture::WriteFile(dir.file("console.txt"), Bytes(text.begin(), text.end()));
+    ::_exit(r.exitCode);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  char warning[96];
+  std::snprintf(warning, sizeof warning, "Warning: damaged exclusion record at offset 0x%X, skipped\n", damaged);
+  EXPECT_EQ(fixture::ReadFile(dir.file("console.txt")),
+            "Corvane version 1.7 / WIN32\nAnalyzing " + in + "...\n" + warning + "Can't write " + out +
+                "\n(File too large)\nError code: 27\n");
+  EXPECT_FALSE(fixture::FileExists(out));
+}
+
 TEST(WriteFailures, ConsoleOnAFullDiskFailsTheRun) {
   if (!fixture::FileExists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   TempDir dir;

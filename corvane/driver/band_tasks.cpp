@@ -1,0 +1,308 @@
+#include "corvane/driver/band_tasks.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstdlib>
+#include <deque>
+#include <exception>
+#include <new>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "corvane/driver/file_walk.h"
+#include "corvane/driver/output.h"
+#include "corvane/driver/run_state.h"
+
+namespace corvane {
+
+namespace {
+
+// Steps a task holds at most, so that a walk of many empty bands keeps few
+// steps waiting.
+constexpr size_t kMostTaskSteps = 4096;
+
+// Bands whose decoders only read the input and the object names, and write
+// XML, damage reports and gathered records.
+bool DecodedOnWorker(uint32_t type) {
+  switch (type) {
+    case kVorsDmesIlss:
+    case kNdbs:
+    case kMarkers:
+    case kWaypoints:
+    case kSceneryObjects:
+    case kExclusions: return true;
+    default: return false;
+  }
+}
+
+// Bands that a worker may decode once the walk has reached the airports:
+// those above, and the airports themselves when nothing was gathered for
+// them (no ILS, terminal waypoint or taxiway sign), so that they only read
+// the input and the name lists.
+bool DecodedOnWorker(uint32_t type, bool airportsOnWorkers) {
+  return DecodedOnWorker(type) || (type == kAirports && airportsOnWorkers);
+}
+
+size_t InputBytes(const WalkStep& step) {
+  switch (step.kind) {
+    case WalkStep::kBand: return step.values[4] - step.values[3];
+    case WalkStep::kShapeRecord: return step.values[1];
+    default: return 0;
+  }
+}
+
+struct Task {
+  enum Status { kWaiting, kOnWorker, kOnMain, kDone };
+  std::vector<WalkStep> steps;
+  size_t inputBytes = 0;
+  bool mainOnly = false;
+  bool airports = false;  // holds airport bands
+  Status status = kWaiting;
+  // What a worker's decoding left for the main thread.
+  std::vector<ExpandedBlock> output;
+  std::vector<std::pair<const char*, size_t>> damage;
+  GatheredLists gathered;
+  std::exception_ptr error;
+};
+
+void AppendAll(GatheredList& to, const GatheredList& from) {
+  for (size_t i = 0; i < from.size(); ++i) AppendGathered(to, from[i].first, from[i].second);
+}
+
+}  // namespace
+
+unsigned DecodingThreadCount(const RunState& run) {
+  if (run.DecodingThreads) return run.DecodingThreads;
+  if (const char* text = std::getenv("CORVANE_THREADS"); text && *text) {
+    char* end = nullptr;
+    long n = std::strtol(text, &end, 10);
+    if (*end == '\0' && n >= 1 && n <= 64) return static_cast<unsigned>(n);
+  }
+  unsigned hardware = std::max(std::thread::hardware_concurrency(), 2u);
+  return std::min(hardware - 1, kMostWorkers) + 1;
+}
+
+struct WalkTasks::State {
+  RunState& run;
+  unsigned workerCount = 0;  // threads besides the main one
+  std::unique_ptr<Task> open;
+  size_t closed = 0;  // tasks handed on so far
+  // The name-list bands of the walk, which a worker decodes again into its
+  // own tables before it decodes airports. The walk takes the types in
+  // descending order, so the list is complete before the first airport band
+  // and does not change while workers read it.
+  std::vector<WalkStep> nameLists;
+  bool reachedAirports = false;
+  bool airportsOnWorkers = false;
+
+  // Shared with the workers, under the mutex. `queue` holds the tasks from
+  // `nextEmit` on; a worker takes the next task from `nextClaim` that lies
+  // less than workerCount tasks past nextEmit.
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::deque<std::unique_ptr<Task>> queue;
+  size_t nextEmit = 0;
+  size_t nextClaim = 0;
+  bool stopping = false;
+  std::vector<std::thread> workers;
+
+  explicit State(RunState& run) : run(run) {}
+
+  void StartWorkers() {
+    unsigned threads = DecodingThreadCount(run);
+    if (threads <= 1) return;
+    workers.reserve(threads - 1);
+    // A thread that the system refuses is done without: the main thread
+    // decodes what no worker takes.
+    try {
+      while (workers.size() < threads - 1) workers.emplace_back([this] { Work(); });
+    } catch (const std::system_error&) {
+    }
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      workerCount = static_cast<unsigned>(workers.size());
+    }
+    changed.notify_all();
+  }
+
+  void StopWorkers() {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      stopping = true;
+    }
+    changed.notify_all();
+    for (std::thread& worker : workers) worker.join();
+    workers.clear();
+  }
+
+  // A worker: takes waiting tasks in order and decodes each into memory.
+  void Work() {
+    RunState local;
+    local.Main = &run;
+    local.File = run.File;
+    local.Settings = run.Settings;
+    bool namesRead = false;
+    std::unique_lock<std::mutex> lock(mutex);
+    for (;;) {
+      changed.wait(lock, [this] {
+        nextClaim = std::max(nextClaim, nextEmit);
+        return stopping || (nextClaim < nextEmit + queue.size() && nextClaim < nextEmit + workerCount);
+      });
+      if (stopping) return;
+      Task& task = *queue[nextClaim - nextEmit];
+      ++nextClaim;
+      if (task.status != Task::kWaiting || task.mainOnly) continue;
+      task.status = Task::kOnWorker;
+      lock.unlock();
+      try {
+        if (task.airports && !namesRead) {
+          // The run's name tables and index, built the same way; what they
+          // report was reported by the run itself.
+          std::vector<std::pair<const char*, size_t>> ignored;
+          local.DeferredDamage = &ignored;
+          if (!CreateLookupTables(local)) throw std::bad_alloc();
+          RunWalkSteps(local, nameLists.data(), nameLists.size());
+          namesRead = true;
+        }
+        local.DeferredDamage = &task.damage;
+        local.Lists = GatheredLists{};
+        StartCapture(local.Output);
+        RunWalkSteps(local, task.steps.data(), task.steps.size());
+        task.output = TakeCaptured(local.Output);
+        task.gathered = std::move(local.Lists);
+      } catch (...) {
+        task.error = std::current_exception();
+      }
+      local.DeferredDamage = nullptr;
+      lock.lock();
+      task.status = Task::kDone;
+      changed.notify_all();
+    }
+  }
+
+  // Before the first airport band, every task before it is written, so
+  // that all gathered records are in the run's lists.
+  void ReachAirports() {
+    if (reachedAirports) return;
+    reachedAirports = true;
+    Close();
+    for (;;) {
+      {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (queue.empty()) break;
+      }
+      EmitNext();
+    }
+    airportsOnWorkers = run.Lists.IlsList.empty() && run.Lists.TerminalWaypointList.empty() &&
+                        run.Lists.TaxiwaySignList.empty();
+  }
+
+  bool OnWorker(const WalkStep& step) {
+    return step.kind != WalkStep::kBand || DecodedOnWorker(step.type, airportsOnWorkers);
+  }
+
+  void Add(const WalkStep& step) {
+    if (step.kind == WalkStep::kBand && step.type == kNameList) nameLists.push_back(step);
+    if (step.kind == WalkStep::kBand && step.type == kAirports) ReachAirports();
+    size_t bytes = InputBytes(step);
+    size_t largest = step.kind == WalkStep::kBand ? kLargestWorkerInput : kLargestRecordOnWorker;
+    bool mainOnly = !OnWorker(step) || bytes > largest;
+    if (mainOnly || (open && (open->inputBytes >= kTaskInputBytes || open->steps.size() >= kMostTaskSteps))) Close();
+    if (!open) open = std::make_unique<Task>();
+    open->steps.push_back(step);
+    open->inputBytes += bytes;
+    if (step.kind == WalkStep::kBand && step.type == kAirports) open->airports = true;
+    if (mainOnly) {
+      open->mainOnly = true;
+      Close();
+    }
+  }
+
+  void Close() {
+    if (!open) return;
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      queue.push_back(std::move(open));
+    }
+    changed.notify_all();
+    if (++closed == 2) StartWorkers();
+    // The tasks that no worker may take yet are written first; so is every
+    // task already decoded.
+    for (;;) {
+      std::unique_lock<std::mutex> lock(mutex);
+      if (queue.empty()) break;
+      bool ready = queue.front()->status == Task::kDone;
+      if (!ready && queue.size() <= workerCount) break;
+      lock.unlock();
+      EmitNext();
+    }
+  }
+
+  // Writes the oldest task: its kept results when a worker decoded it, else
+  // decoded here straight into the file.
+  void EmitNext() {
+    std::unique_lock<std::mutex> lock(mutex);
+    Task& task = *queue.front();
+    bool here = task.status == Task::kWaiting;
+    if (here) task.status = Task::kOnMain;
+    lock.unlock();
+    if (here) {
+      RunWalkSteps(run, task.steps.data(), task.steps.size());
+    } else {
+      lock.lock();
+      changed.wait(lock, [&task] { return task.status == Task::kDone; });
+      lock.unlock();
+      for (const auto& [what, offset] : task.damage) ReportDamage(run, what, offset);
+      AppendAll(run.Lists.IlsList, task.gathered.IlsList);
+      AppendAll(run.Lists.TerminalWaypointList, task.gathered.TerminalWaypointList);
+      AppendAll(run.Lists.TaxiwaySignList, task.gathered.TaxiwaySignList);
+      WriteBlocks(run, task.output);
+      if (task.error) std::rethrow_exception(task.error);
+    }
+    lock.lock();
+    queue.pop_front();
+    ++nextEmit;
+    lock.unlock();
+    changed.notify_all();
+  }
+};
+
+WalkTasks::WalkTasks(RunState& run) : state_(std::make_unique<State>(run)) {}
+
+WalkTasks::~WalkTasks() { state_->StopWorkers(); }
+
+void WalkTasks::Add(const WalkStep& step) {
+  State& s = *state_;
+  if (step.kind == WalkStep::kBand && step.type == kAirports) s.ReachAirports();
+  size_t length = step.values[2];
+  if (!s.OnWorker(step) || step.kind != WalkStep::kBand || length <= kTaskInputBytes ||
+      length > kLargestWorkerInput) {
+    s.Add(step);
+    return;
+  }
+  size_t slice = std::max(kTaskInputBytes, (length + kMostSlices - 1) / kMostSlices);
+  for (size_t from = 0; from < length; from += slice) {
+    WalkStep part = step;
+    part.values[3] = static_cast<uint32_t>(from);
+    part.values[4] = static_cast<uint32_t>(std::min(length, from + slice));
+    s.Add(part);
+  }
+}
+
+void WalkTasks::Finish() {
+  State& s = *state_;
+  s.Close();
+  for (;;) {
+    {
+      std::lock_guard<std::mutex> lock(s.mutex);
+      if (s.queue.empty()) break;
+    }
+    s.EmitNext();
+  }
+  s.StopWorkers();
+}
+
+}  // namespace corvane
