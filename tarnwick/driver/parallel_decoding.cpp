@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -230,13 +231,18 @@ class TaskPool {
 
 }  // namespace
 
-unsigned DefaultDecodingThreads() {
-  unsigned machine = std::thread::hardware_concurrency();
-  return std::clamp(machine, 1u, kMostThreads);
+unsigned DecodingThreadCount(const RunState& run) {
+  if (run.DecodingThreads) return run.DecodingThreads;
+  if (const char* text = std::getenv("TARNWICK_THREADS"); text && *text) {
+    char* end = nullptr;
+    long n = std::strtol(text, &end, 10);
+    if (*end == '\0' && n >= 1 && n <= 64) return static_cast<unsigned>(n);
+  }
+  return std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads);
 }
 
 void DecodeSubsections(RunState& run, SectionHandler& handler, const std::vector<SubsectionItem>& items) {
-  unsigned threads = run.DecodingThreads ? run.DecodingThreads : DefaultDecodingThreads();
+  unsigned threads = DecodingThreadCount(run);
   std::vector<size_t> inputBefore;
   std::vector<Task> tasks;
   std::vector<SubsectionItem> pieces;

@@ -34,7 +34,9 @@ struct SubsectionItem {
 // this thread.
 void DecodeSubsections(RunState& run, SectionHandler& handler, const std::vector<SubsectionItem>& items);
 
-// The number of threads a run with DecodingThreads = 0 uses.
-unsigned DefaultDecodingThreads();
+// The threads a run decodes on, the main one included: the run's
+// DecodingThreads when set, else TARNWICK_THREADS when it holds a number
+// from 1 to 64, else as many as the processor has, seven at most.
+unsigned DecodingThreadCount(const RunState& run);
 
 }  // namespace tarnwick

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "tarnwick/driver/parallel_decoding.h"
 #include "tarnwick/driver/program.h"
 #include "tarnwick/driver/run_state.h"
 #include "tests/support/byte_builder.h"
@@ -180,6 +181,27 @@ TEST(ParallelDecoding, EveryThreadCountGivesTheSameRun) {
     EXPECT_TRUE(shared.xml == alone.xml) << "sizes " << shared.xml.size() << " and " << alone.xml.size();
     EXPECT_EQ(shared.signs, alone.signs);
   }
+}
+
+TEST(ParallelDecoding, ThreadCountComesFromTheRunTheEnvironmentOrTheProcessor) {
+  tarnwick::RunState run;
+  fixture::ScopedEnv none("TARNWICK_THREADS", nullptr);
+  unsigned automatic = tarnwick::DecodingThreadCount(run);
+  EXPECT_GE(automatic, 1u);
+  EXPECT_LE(automatic, 7u);
+  struct Case {
+    const char* text;
+    unsigned expected;
+  };
+  const Case cases[] = {{"1", 1}, {"5", 5}, {"64", 64}, {"0", automatic}, {"65", automatic},
+                        {"3x", automatic}, {"-2", automatic}, {"", automatic}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("TARNWICK_THREADS=") + c.text);
+    fixture::ScopedEnv count("TARNWICK_THREADS", c.text);
+    EXPECT_EQ(tarnwick::DecodingThreadCount(run), c.expected);
+  }
+  run.DecodingThreads = 3;
+  EXPECT_EQ(tarnwick::DecodingThreadCount(run), 3u);
 }
 
 }  // namespace
