@@ -48,7 +48,7 @@ struct Task {
   State state = State::kWaiting;
   std::vector<XmlFile::Block> text;
   std::vector<DeferredMessage> messages;
-  std::vector<TaxiwaySignEntry> signs;
+  std::unique_ptr<TaxiwaySignList> signs;  // in the list's own compact form
   std::exception_ptr failure;
 };
 
@@ -168,7 +168,8 @@ class TaskPool {
         if (task.failure) std::rethrow_exception(task.failure);
         for (XmlFile::Block& block : task.text) run_.XmlOut.AppendExpanded(std::move(block));
         GiveOutDeferred(run_, task.messages);
-        for (const TaxiwaySignEntry& sign : task.signs) run_.TaxiwaySignEntries.push_back(sign);
+        if (task.signs)
+          for (const TaxiwaySignEntry& sign : task.signs->Entries()) run_.TaxiwaySignEntries.push_back(sign);
         task = Task{};
       }
       {
@@ -206,7 +207,7 @@ class TaskPool {
       task.messages = std::move(decoding.messages);
       decoding.messages.clear();
       if (!decoding.run.TaxiwaySignEntries.empty()) {
-        task.signs = decoding.run.TaxiwaySignEntries.Entries();
+        task.signs = std::make_unique<TaxiwaySignList>(std::move(decoding.run.TaxiwaySignEntries));
         decoding.run.TaxiwaySignEntries = TaxiwaySignList(&decoding.run.InputImage);
       }
     } catch (...) {
