@@ -66,8 +66,62 @@ std::string SwitchText(unsigned switches) {
   return text;
 }
 
+namespace {
+
+std::string ReadBack(FILE* stream) {
+  std::string text;
+  std::rewind(stream);
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, stream)) > 0;) text.append(buffer, n);
+  return text;
+}
+
+struct Outcome {
+  int exitCode = 0;
+  bool written = false;
+  std::string console, xml;
+  bool operator==(const Outcome&) const = default;
+};
+
+// Model files are named after identifiers from the input and numbered past
+// names already there: they are removed after each run, so that both runs
+// name them alike and the scratch directory does not fill up.
+void RemoveModels() {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(ScratchDir(), error))
+    if (entry.path().extension() == ".mdl") std::filesystem::remove_all(entry.path(), error);
+}
+
+Outcome RunOnce(const std::vector<std::string>& args, const std::string& out, unsigned threads) {
+  unlink(out.c_str());
+  FILE* console = std::tmpfile();
+  Outcome outcome;
+  {
+    corvane::RunState run;
+    run.Stdout = console;
+    run.LockDirectory = ScratchDir();
+    run.DecodingThreads = threads;
+    if (threads > 1) run.DecodingTaskBytes = 1;
+    outcome.exitCode = corvane::RunCorvane(run, args);
+  }
+  if (console) {
+    outcome.console = ReadBack(console);
+    std::fclose(console);
+  }
+  if (FILE* xml = std::fopen(out.c_str(), "rb")) {
+    outcome.written = true;
+    outcome.xml = ReadBack(xml);
+    std::fclose(xml);
+  }
+  RemoveModels();
+  return outcome;
+}
+
+}  // namespace
+
+// Each input is run twice: on one thread, and on three with every band cut
+// into the smallest tasks; both runs must write the same bytes and console.
 void RunInput(const uint8_t* data, size_t size, unsigned switches) {
-  static FILE* devNull = std::fopen("/dev/null", "w");
   setenv("SOURCE_DATE_EPOCH", "0", 1);
   std::string in = ScratchDir() + "/in.bgl";
   std::string out = ScratchDir() + "/out.xml";
@@ -75,7 +129,6 @@ void RunInput(const uint8_t* data, size_t size, unsigned switches) {
   if (!f) return;
   if (size) std::fwrite(data, 1, size, f);
   std::fclose(f);
-  unlink(out.c_str());
   std::vector<std::string> args = {ScratchDir() + "/corvane"};
   if (switches & 1) args.push_back("-t");
   if (switches & 2) args.push_back("-d");
@@ -84,24 +137,17 @@ void RunInput(const uint8_t* data, size_t size, unsigned switches) {
   if (switches & 16) args.insert(args.end(), {"-n", "47.5", "-e", "8.5", "-r", "60"});
   args.push_back(in);
   args.push_back(out);
-  int exitCode;
-  {
-    corvane::RunState run;
-    run.Stdout = devNull;
-    run.LockDirectory = ScratchDir();
-    exitCode = corvane::RunCorvane(run, args);
-  }
-  if (exitCode == 0 && access(out.c_str(), F_OK) == 0) {
+  Outcome alone = RunOnce(args, out, 1);
+  if (alone.exitCode == 0 && alone.written) {
     xmlcheck::Options options;
     options.allowControlCharactersInTexts = true;
     options.allowInvalidUtf8InTexts = true;
     xmlcheck::AbortUnlessWellFormed(out, options);
   }
-  // Model files are named after identifiers from the input: remove them, so
-  // the scratch directory does not fill up over millions of runs.
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(ScratchDir(), error))
-    if (entry.path().extension() == ".mdl") std::filesystem::remove_all(entry.path(), error);
+  if (!(RunOnce(args, out, 3) == alone)) {
+    std::fprintf(stderr, "corvane: the run on three threads differs from the run on one\n");
+    std::abort();
+  }
 }
 
 }  // namespace fuzzrun

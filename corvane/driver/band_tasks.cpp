@@ -72,6 +72,8 @@ void AppendAll(GatheredList& to, const GatheredList& from) {
   for (size_t i = 0; i < from.size(); ++i) AppendGathered(to, from[i].first, from[i].second);
 }
 
+size_t TaskBytes(const RunState& run) { return run.DecodingTaskBytes ? run.DecodingTaskBytes : kTaskInputBytes; }
+
 }  // namespace
 
 unsigned DecodingThreadCount(const RunState& run) {
@@ -210,7 +212,7 @@ struct WalkTasks::State {
     size_t bytes = InputBytes(step);
     size_t largest = step.kind == WalkStep::kBand ? kLargestWorkerInput : kLargestRecordOnWorker;
     bool mainOnly = !OnWorker(step) || bytes > largest;
-    if (mainOnly || (open && (open->inputBytes >= kTaskInputBytes || open->steps.size() >= kMostTaskSteps))) Close();
+    if (mainOnly || (open && (open->inputBytes >= TaskBytes(run) || open->steps.size() >= kMostTaskSteps))) Close();
     if (!open) open = std::make_unique<Task>();
     open->steps.push_back(step);
     open->inputBytes += bytes;
@@ -278,12 +280,12 @@ void WalkTasks::Add(const WalkStep& step) {
   State& s = *state_;
   if (step.kind == WalkStep::kBand && step.type == kAirports) s.ReachAirports();
   size_t length = step.values[2];
-  if (!s.OnWorker(step) || step.kind != WalkStep::kBand || length <= kTaskInputBytes ||
-      length > kLargestWorkerInput) {
+  size_t taskBytes = TaskBytes(s.run);
+  if (!s.OnWorker(step) || step.kind != WalkStep::kBand || length <= taskBytes || length > kLargestWorkerInput) {
     s.Add(step);
     return;
   }
-  size_t slice = std::max(kTaskInputBytes, (length + kMostSlices - 1) / kMostSlices);
+  size_t slice = std::max(taskBytes, (length + kMostSlices - 1) / kMostSlices);
   for (size_t from = 0; from < length; from += slice) {
     WalkStep part = step;
     part.values[3] = static_cast<uint32_t>(from);

@@ -435,6 +435,10 @@ struct RunState {
   // Threads that decode bands, the main thread included (1: the main thread
   // alone); 0 leaves the count to DecodingThreadCount.
   unsigned DecodingThreads = 0;
+  // Input gathered into one task, and the slice size of a large band; 0:
+  // kTaskInputBytes. Tests and the fuzz target make it small to share small
+  // files out.
+  size_t DecodingTaskBytes = 0;
   // Set on the run state of a band decoded on a worker thread: the run it
   // belongs to, whose object names it reads (under ObjectNamesLock), and
   // where its damage reports wait, in order, for the main thread.
