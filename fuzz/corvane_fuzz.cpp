@@ -68,14 +68,6 @@ std::string SwitchText(unsigned switches) {
 
 namespace {
 
-std::string ReadBack(FILE* stream) {
-  std::string text;
-  std::rewind(stream);
-  char buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, stream)) > 0;) text.append(buffer, n);
-  return text;
-}
-
 struct Outcome {
   int exitCode = 0;
   bool written = false;
@@ -105,14 +97,10 @@ Outcome RunOnce(const std::vector<std::string>& args, const std::string& out, un
     outcome.exitCode = corvane::RunCorvane(run, args);
   }
   if (console) {
-    outcome.console = ReadBack(console);
+    outcome.console = StreamText(console);
     std::fclose(console);
   }
-  if (FILE* xml = std::fopen(out.c_str(), "rb")) {
-    outcome.written = true;
-    outcome.xml = ReadBack(xml);
-    std::fclose(xml);
-  }
+  outcome.written = FileText(out, outcome.xml);
   RemoveModels();
   return outcome;
 }

@@ -56,4 +56,23 @@ inline std::string MakeScratchDir(const char* prefix) {
   return pattern;
 }
 
+// Everything a stream holds, from its start (a console caught in a
+// temporary file, or a file opened for reading).
+inline std::string StreamText(FILE* stream) {
+  std::string text;
+  std::rewind(stream);
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, stream)) > 0;) text.append(buffer, n);
+  return text;
+}
+
+// The whole of a file, and whether it could be opened.
+inline bool FileText(const std::string& path, std::string& text) {
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return false;
+  text = StreamText(file);
+  std::fclose(file);
+  return true;
+}
+
 }  // namespace fuzzrun

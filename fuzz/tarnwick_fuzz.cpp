@@ -44,23 +44,6 @@ std::string SwitchText(unsigned switches) { return switches & kFs9 ? "-fs9" : ""
 
 namespace {
 
-std::string ReadBack(FILE* stream) {
-  std::string text;
-  std::rewind(stream);
-  char buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, stream)) > 0;) text.append(buffer, n);
-  return text;
-}
-
-std::string ReadFileText(const std::string& path) {
-  std::string text;
-  if (FILE* f = std::fopen(path.c_str(), "rb")) {
-    text = ReadBack(f);
-    std::fclose(f);
-  }
-  return text;
-}
-
 struct Outcome {
   int exitCode = 0;
   std::string out, err, xml;
@@ -79,10 +62,10 @@ Outcome RunOnce(const std::string& in, const std::string& out, unsigned switches
   outcome.exitCode = switches & kFs9 ? tarnwick::RunTarnwick(run, {"tarnwick", in, out, "-fs9"})
                                      : tarnwick::RunTarnwick(run, {"tarnwick", in, out});
   for (int i = 0; i < 2; ++i) {
-    (i ? outcome.err : outcome.out) = console[i] ? ReadBack(console[i]) : std::string();
+    (i ? outcome.err : outcome.out) = console[i] ? StreamText(console[i]) : std::string();
     if (console[i]) std::fclose(console[i]);
   }
-  outcome.xml = ReadFileText(out);
+  FileText(out, outcome.xml);
   return outcome;
 }
 
