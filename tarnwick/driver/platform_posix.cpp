@@ -56,7 +56,9 @@ uint8_t* AllocateInputBuffer(size_t length) {
   size_t room = (length + kLargePage - 1) / kLargePage * kLargePage;
   auto* buffer = static_cast<uint8_t*>(std::aligned_alloc(kLargePage, room));
 #ifdef MADV_HUGEPAGE
-  if (buffer) ::madvise(buffer, room, MADV_HUGEPAGE);
+  // Only whole large pages within the file: the room past its end is never
+  // touched and takes no memory.
+  if (buffer) ::madvise(buffer, length / kLargePage * kLargePage, MADV_HUGEPAGE);
 #endif
   return buffer;
 }
