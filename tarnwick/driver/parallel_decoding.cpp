@@ -32,10 +32,8 @@ void DecodeItems(RunState& run, SectionHandler& handler, const SubsectionItem* f
   for (const SubsectionItem* item = first; item != last; ++item) {
     if (item->damaged)
       ReportDamage(run, "subsection", item->entryOffset);
-    else if (item->piece)
-      handler.DisassemblePiece(item->id, item->count, item->offset, item->size, item->from, item->to);
     else
-      handler.DisassembleSubsection(item->id, item->count, item->offset, item->size);
+      handler.DisassemblePiece(item->id, item->count, item->offset, item->size, item->from, item->to);
   }
 }
 
@@ -69,7 +67,6 @@ std::vector<SubsectionItem> CutIntoPieces(const SectionHandler& handler, const s
     starts.push_back(item.size);
     for (uint32_t to : starts) {
       SubsectionItem piece = item;
-      piece.piece = true;
       piece.from = from;
       piece.to = to;
       pieces.push_back(piece);
@@ -88,7 +85,7 @@ std::vector<Task> MakeTasks(const std::vector<SubsectionItem>& items, size_t tas
   size_t start = 0;
   size_t bytes = 0;
   for (size_t i = 0; i < items.size(); ++i) {
-    if (!items[i].damaged) bytes += items[i].piece ? items[i].to - items[i].from : items[i].size;
+    if (!items[i].damaged) bytes += items[i].to - items[i].from;
     if (bytes >= taskBytes || i + 1 == items.size()) {
       Task task;
       task.first = start;

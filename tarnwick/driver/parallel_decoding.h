@@ -22,8 +22,8 @@ struct SubsectionItem {
   uint32_t size = 0;
   bool damaged = false;
   size_t entryOffset = 0;  // file offset of the damaged entry
-  // A piece of the subsection's data: its records from `from` up to `to`.
-  bool piece = false;
+  // The records decoded: those from offset `from` of the data up to `to`
+  // (the whole subsection, or a piece of it).
   uint32_t from = 0;
   uint32_t to = 0;
 };

@@ -194,6 +194,7 @@ void ProcessSubsections(RunState& run, SectionHandler& handler) {
       item.count = entry.u32(SubsectionEntry::kRecordCount);
       item.offset = offset;
       item.size = size;
+      item.to = size;
     }
     DecodeSubsections(run, handler, items);
     return;

@@ -78,7 +78,8 @@ class SectionHandler {
   virtual std::vector<uint32_t> PieceStarts(uint32_t offset, uint32_t size, size_t pieceBytes) const;
   // Decodes the records of the subsection from offset `from` of its data up
   // to `to`, a piece start or the end; the piece from 0 writes what comes
-  // before the records.
+  // before the records. A handler that cuts no pieces is handed the whole
+  // subsection (0 to size) and decodes it with DisassembleSubsection.
   virtual void DisassemblePiece(uint32_t id, uint32_t count, uint32_t offset, uint32_t size, uint32_t from,
                                 uint32_t to);
 

@@ -159,7 +159,7 @@ void XmlFile::WriterLoop() {
     lock.lock();
     if (piece.buffer < 0) {
       queuedBlockBytes_ -= piece.length;
-      pool_.Give(std::move(queue_.front().owned.text));
+      pool_.Give(std::move(queue_.front().owned));
     } else {
       bufferQueued_[piece.buffer] = false;
     }
@@ -187,7 +187,7 @@ void XmlFile::Queue(Piece piece) {
   if (!StartWriter()) {
     if (piece.buffer < 0) {
       WriteRaw(piece.text, piece.length);
-      pool_.Give(std::move(piece.owned.text));
+      pool_.Give(std::move(piece.owned));
     } else {
       WriteOut(piece.text, piece.length);
     }
@@ -233,9 +233,8 @@ void XmlFile::AppendExpanded(Block block) {
   }
   // What was written before the block goes first.
   if (used_ > 0) HandOn();
-  const char* text = block.text.get();
-  size_t length = block.length;
-  Queue(Piece{text, length, -1, std::move(block)});
+  // Braced initializers run in order: the pointer is read before the move.
+  Queue(Piece{block.text.get(), block.length, -1, std::move(block.text)});
 }
 
 void XmlFile::WaitForWriter() {

@@ -116,7 +116,7 @@ class XmlFile {
     const char* text = nullptr;
     size_t length = 0;
     int buffer = -1;  // the buffers_ index it lies in; -1 for a block
-    Block owned;
+    std::unique_ptr<char[]> owned;  // a block's memory, which text points into
   };
   void Queue(Piece piece);
   // Starts the writer thread unless it runs; false when the system cannot.
