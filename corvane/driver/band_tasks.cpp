@@ -208,7 +208,6 @@ struct WalkTasks::State {
 
   void Add(const WalkStep& step) {
     if (step.kind == WalkStep::kBand && step.type == kNameList) nameLists.push_back(step);
-    if (step.kind == WalkStep::kBand && step.type == kAirports) ReachAirports();
     size_t bytes = InputBytes(step);
     size_t largest = step.kind == WalkStep::kBand ? kLargestWorkerInput : kLargestRecordOnWorker;
     bool mainOnly = !OnWorker(step) || bytes > largest;
