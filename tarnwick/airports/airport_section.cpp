@@ -53,45 +53,74 @@ void WriteServices(XmlFile& out, uint32_t fuelAvailability) {
   WriteText(out, "  </Services>\n\n");
 }
 
+// The length of the airport record at `off` of the data when it is one
+// whose kind the walk decodes, whole and at least its fixed part long; 0
+// otherwise.
+size_t AirportRecordLength(const ByteView& data, size_t off) {
+  if (!data.has(off, kRecordHeaderSize)) return 0;
+  uint16_t recordId = data.u16(off + RecordHeader::kId);
+  size_t head = recordId == MsfsAirportRecord::kId     ? MsfsAirportRecord::kSubrecords
+                : recordId == NewerAirportRecord::kId ? NewerAirportRecord::kSubrecords
+                : recordId == R::kId                  ? R::kSubrecords
+                                                      : 0;
+  if (head == 0) return 0;
+  auto record = RecordAt(data, off);
+  return record && record->size() >= head ? record->size() : 0;
+}
+
 }  // namespace
 
-void AirportSection::DisassembleSubsection(uint32_t id, uint32_t, uint32_t offset, uint32_t size) {
+void AirportSection::DisassembleSubsection(uint32_t id, uint32_t count, uint32_t offset, uint32_t size) {
+  DisassemblePiece(id, count, offset, size, 0, size);
+}
+
+std::vector<uint32_t> AirportSection::PieceStarts(uint32_t offset, uint32_t size, size_t pieceBytes) const {
+  std::vector<uint32_t> starts;
+  ByteView data = SubsectionData(offset, size);
+  size_t last = 0;
+  for (size_t off = 0; off < data.size();) {
+    size_t length = AirportRecordLength(data, off);
+    if (length == 0) break;
+    off += length;
+    if (off < data.size() && off - last >= pieceBytes) {
+      starts.push_back(static_cast<uint32_t>(off));
+      last = off;
+    }
+  }
+  return starts;
+}
+
+bool AirportSection::DisassemblePiece(uint32_t id, uint32_t, uint32_t offset, uint32_t size, uint32_t from,
+                                      uint32_t to) {
   pendingTaxiwayPaths.clear();
-  WriteText(run.XmlOut, "<!-- airport subsection -->\n");
-  WriteText(run.XmlOut, FormatQmid9Comment(id));
+  if (from == 0) {
+    WriteText(run.XmlOut, "<!-- airport subsection -->\n");
+    WriteText(run.XmlOut, FormatQmid9Comment(id));
+  }
 
   ByteView data = SubsectionData(offset, size);
-  for (size_t off = 0; off < data.size();) {
+  for (size_t off = from; off < to;) {
     size_t fileOffset = data.fileOffset() + off;
     if (!data.has(off, kRecordHeaderSize)) {
       ReportDamage(run, "airport record", fileOffset);
-      return;
+      return false;
     }
     uint16_t recordId = data.u16(off + RecordHeader::kId);
-    if (recordId == MsfsAirportRecord::kId) {
-      auto record = RecordAt(data, off);
-      if (!record || record->size() < MsfsAirportRecord::kSubrecords) {
-        ReportDamage(run, "airport record", fileOffset);
-        return;
-      }
-      if (!WriteMsfsAirport(*this, *record)) return;
-      off += record->size();
-      continue;
-    }
-    if (recordId != R::kId && recordId != NewerAirportRecord::kId) {
+    if (recordId != MsfsAirportRecord::kId && recordId != R::kId && recordId != NewerAirportRecord::kId) {
       // An FS9 airport (or one of a simulator not known yet): nothing more of this subsection.
       WriteMessage(run, 22);
-      return;
+      return false;
     }
-    auto record = RecordAt(data, off);
-    size_t head = recordId == NewerAirportRecord::kId ? NewerAirportRecord::kSubrecords : R::kSubrecords;
-    if (!record || record->size() < head) {
+    size_t length = AirportRecordLength(data, off);
+    if (length == 0) {
       ReportDamage(run, "airport record", fileOffset);
-      return;
+      return false;
     }
-    if (!WriteAirport(*record)) return;
-    off += record->size();
+    ByteView record = *data.sub(off, length);
+    if (!(recordId == MsfsAirportRecord::kId ? WriteMsfsAirport(*this, record) : WriteAirport(record))) return false;
+    off += length;
   }
+  return true;
 }
 
 bool AirportSection::WriteAirport(const ByteView& record) {

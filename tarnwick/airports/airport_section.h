@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -74,6 +75,17 @@ class AirportSection : public SectionHandler {
  public:
   using SectionHandler::SectionHandler;
   void DisassembleSubsection(uint32_t id, uint32_t count, uint32_t offset, uint32_t size) override;
+  // Pieces start at airport records; an airport without a name-list entry,
+  // a record of an unknown kind or a damaged one ends the subsection.
+  std::vector<uint32_t> PieceStarts(uint32_t offset, uint32_t size, size_t pieceBytes) const override;
+  bool DisassemblePiece(uint32_t id, uint32_t count, uint32_t offset, uint32_t size, uint32_t from,
+                        uint32_t to) override;
+  // A copy starts as a fresh handler does: what it keeps between records
+  // (the last apron vertices) is only read inside the record that set it.
+  std::unique_ptr<SectionHandler> CopyFor(RunState& other) const override {
+    return std::make_unique<AirportSection>(other, sectionEntry);
+  }
+  bool TakesFromLists() const override { return true; }
 
   RunState& Run() const { return run; }
 

@@ -159,14 +159,6 @@ std::string AttributeText(std::string_view text, bool inComment) {
   return inComment ? CommentSafe(escaped) : escaped;
 }
 
-// One line of text and a line feed on standard output.
-void PrintLine(RunState& run, std::string_view text) {
-  std::string line(text);
-  line.push_back('\n');
-  std::fwrite(line.data(), 1, line.size(), run.Stdout);
-  std::fflush(run.Stdout);
-}
-
 struct FenceTemplate {
   const char* head;
   const char* end;

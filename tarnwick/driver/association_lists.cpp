@@ -73,6 +73,7 @@ NameListEntry EntryPacking<NameListEntry>::Unpack(const Stored& s, const RecordS
 }
 
 void TaxiwaySignList::push_back(const TaxiwaySignEntry& entry) {
+  if (shared_) throw std::logic_error("association list is frozen");
   Node node;
   node.key = Cell(entry.Latitude >> kCellBits, entry.Longitude >> kCellBits);
   node.latitudeLow = static_cast<uint16_t>(entry.Latitude & kInCell);
@@ -105,32 +106,59 @@ TaxiwaySignEntry TaxiwaySignList::back() const {
   return Unpack(pos);
 }
 
+void TaxiwaySignList::Thaw() {
+  if (shared_ == this) {
+    if (taken_.size() == nodes_.size())
+      nodes_.Clear();
+    else
+      nodes_.TakeMarked([&](uint32_t pos) { return taken_.Has(pos); });
+    if (nodes_.ReleaseIfEmpty() || nodes_.empty()) records_.Release();
+  }
+  shared_ = nullptr;
+  taken_ = TakenNodes();
+}
+
 std::vector<uint32_t> TaxiwaySignList::Collect(uint32_t minLatitude, uint32_t maxLatitude, uint32_t minLongitude,
                                                uint32_t maxLongitude) {
   std::vector<uint32_t> found;
-  if (minLatitude > maxLatitude || minLongitude > maxLongitude || nodes_.empty()) return found;
+  const ChainedNodes<Node>& from = shared_ ? shared_->nodes_ : nodes_;
+  if (minLatitude > maxLatitude || minLongitude > maxLongitude || from.empty()) return found;
   auto inside = [&](const Node& n) {
     const uint32_t latitude = n.latitude(), longitude = n.longitude();
     return latitude >= minLatitude && latitude <= maxLatitude && longitude >= minLongitude &&
            longitude <= maxLongitude;
   };
   auto keep = [&](uint32_t pos) { found.push_back(pos); };
+  // Frozen, the nodes stay in place: those inside and not taken here are
+  // marked once found.
+  auto sweep = [&](uint32_t slot) {
+    if (!shared_) {
+      nodes_.TakeWhere(slot, false, inside, keep);
+      return;
+    }
+    from.WalkChain(slot, [&](uint32_t pos) {
+      if (!taken_.Has(pos) && inside(from[pos])) found.push_back(pos);
+      return true;
+    });
+  };
   const uint32_t firstRow = minLatitude >> kCellBits, lastRow = maxLatitude >> kCellBits;
   const uint32_t firstColumn = minLongitude >> kCellBits, lastColumn = maxLongitude >> kCellBits;
   const uint64_t covered = (uint64_t{lastRow} - firstRow + 1) * (uint64_t{lastColumn} - firstColumn + 1);
-  if (covered <= nodes_.keys()) {
+  if (covered <= from.keys()) {
     for (uint64_t row = firstRow; row <= lastRow; ++row) {
       for (uint64_t column = firstColumn; column <= lastColumn; ++column) {
-        uint32_t slot = nodes_.Find(Cell(static_cast<uint32_t>(row), static_cast<uint32_t>(column)));
-        if (slot != ChainedNodes<Node>::kNone) nodes_.TakeWhere(slot, false, inside, keep);
+        uint32_t slot = from.Find(Cell(static_cast<uint32_t>(row), static_cast<uint32_t>(column)));
+        if (slot != ChainedNodes<Node>::kNone) sweep(slot);
       }
     }
   } else {
     // A box wider than the occupied cells: walk those instead.
-    nodes_.ForEachKey([&](uint32_t slot) { nodes_.TakeWhere(slot, false, inside, keep); });
+    from.ForEachKey(sweep);
   }
   // Cells are visited in no particular order; the list order is restored.
   std::sort(found.begin(), found.end());
+  if (shared_)
+    for (uint32_t pos : found) taken_.Mark(pos);
   return found;
 }
 

@@ -144,15 +144,36 @@ class ChainedNodes {
   template <typename Take, typename Found>
   void TakeWhere(uint32_t slot, bool firstOnly, Take take, Found found);
 
+  // Calls visit(pos) for the nodes of the chain in `slot`, in chain order,
+  // until it returns false. Nothing is changed.
+  template <typename Visit>
+  void WalkChain(uint32_t slot, Visit visit) const {
+    const uint32_t last = slots_[slot] - 1;
+    for (uint32_t cur = nodes_[last].next;; cur = nodes_[cur].next)
+      if (!visit(cur) || cur == last) return;
+  }
+
+  // Takes every node whose position marked(pos) holds for.
+  template <typename Marked>
+  void TakeMarked(Marked marked) {
+    for (size_t i = 0; i < slots_.size(); ++i)
+      if (slots_[i] != kFree && slots_[i] != kGone) TakeAt(static_cast<uint32_t>(i), false, marked, [](uint32_t) {});
+  }
+
   // Calls each(slot) for the slot of every key that has nodes.
   template <typename Each>
-  void ForEachKey(Each each) {
+  void ForEachKey(Each each) const {
     for (size_t i = 0; i < slots_.size(); ++i)
       if (slots_[i] != kFree && slots_[i] != kGone) each(static_cast<uint32_t>(i));
   }
 
   // Gives all memory back once no node is left.
   bool ReleaseIfEmpty();
+  // Takes every node and gives all memory back.
+  void Clear() {
+    live_ = 0;
+    ReleaseIfEmpty();
+  }
 
  private:
   static constexpr uint32_t kTaken = 0xFFFFFFFF;  // as Node::next
@@ -166,6 +187,9 @@ class ChainedNodes {
   }
   void InsertSlot(ListKey key, uint32_t value);
   void Rehash(size_t capacity);
+  // TakeWhere with take(pos) asked by position.
+  template <typename Take, typename Found>
+  void TakeAt(uint32_t slot, bool firstOnly, Take take, Found found);
 
   std::deque<Node> nodes_;
   std::vector<uint32_t> slots_;
@@ -242,13 +266,19 @@ void ChainedNodes<Node>::Rehash(size_t capacity) {
 template <typename Node>
 template <typename Take, typename Found>
 void ChainedNodes<Node>::TakeWhere(uint32_t slot, bool firstOnly, Take take, Found found) {
+  TakeAt(slot, firstOnly, [&](uint32_t pos) { return take(std::as_const(nodes_[pos])); }, found);
+}
+
+template <typename Node>
+template <typename Take, typename Found>
+void ChainedNodes<Node>::TakeAt(uint32_t slot, bool firstOnly, Take take, Found found) {
   uint32_t last = slots_[slot] - 1;
   uint32_t prev = last;
   uint32_t cur = nodes_[last].next;
   for (;;) {
     const uint32_t next = nodes_[cur].next;
     const bool atLast = cur == last;
-    if (take(std::as_const(nodes_[cur]))) {
+    if (take(cur)) {
       if (prev == cur) {  // the chain's only node
         slots_[slot] = kGone;
         --chains_;
@@ -277,6 +307,64 @@ bool ChainedNodes<Node>::ReleaseIfEmpty() {
   used_ = chains_ = 0;
   return true;
 }
+
+// The nodes taken from a frozen list (see KeyedEntryList::Freeze), by
+// position. On the main run it holds the takes of everything given out so
+// far; on a decoding thread the takes of its current task, which it hands to
+// the main run to be checked against those.
+class TakenNodes {
+ public:
+  static constexpr size_t kNever = SIZE_MAX;
+
+  // What a decoding thread's task took from one list, and the most nodes it
+  // had taken when the list told it that nodes were left (kNever: it did not
+  // ask).
+  struct Handed {
+    std::vector<uint32_t> positions;
+    size_t notEmptyAt = kNever;
+  };
+
+  explicit TakenNodes(bool keepPositions = false) : keepPositions_(keepPositions) {}
+
+  bool Has(uint32_t pos) const { return pos < bits_.size() && bits_[pos]; }
+  void Mark(uint32_t pos) {
+    if (pos >= bits_.size()) bits_.resize(std::max<size_t>(size_t{pos} + 1, bits_.size() * 2));
+    bits_[pos] = true;
+    ++count_;
+    if (keepPositions_) handed_.positions.push_back(pos);
+  }
+  size_t size() const { return count_; }
+  // The list told that nodes were left, with this many taken here.
+  void NoteNotEmpty() {
+    if (handed_.notEmptyAt == kNever || count_ > handed_.notEmptyAt) handed_.notEmptyAt = count_;
+  }
+
+  // A decoding thread's takes and answers, handed over; it starts afresh.
+  Handed Hand() {
+    for (uint32_t pos : handed_.positions) bits_[pos] = false;
+    count_ = 0;
+    Handed out = std::move(handed_);
+    handed_ = Handed{};
+    return out;
+  }
+  // Whether a task that took `task` from a list of `live` nodes, knowing
+  // only its own takes, took and answered what it would have after all the
+  // takes marked here.
+  bool Fits(const Handed& task, size_t live) const {
+    for (uint32_t pos : task.positions)
+      if (Has(pos)) return false;
+    return task.notEmptyAt == kNever || count_ + task.notEmptyAt < live;
+  }
+  void Commit(const Handed& task) {
+    for (uint32_t pos : task.positions) Mark(pos);
+  }
+
+ private:
+  bool keepPositions_;
+  std::vector<bool> bits_;
+  size_t count_ = 0;
+  Handed handed_;
+};
 
 // How an entry type is kept in a keyed list: Stored, what is kept of an
 // entry; Key, the ident it is found by; Pack and Unpack.
@@ -370,6 +458,7 @@ class KeyedEntryList {
   explicit KeyedEntryList(const ByteView* image = nullptr) : records_(image) {}
 
   void push_back(const Entry& entry) {
+    if (shared_) throw std::logic_error("association list is frozen");
     std::optional<ListKey> key = IdentListKey(Packing::Key(entry));
     if (!key) return;
     Stored s{};
@@ -378,8 +467,38 @@ class KeyedEntryList {
     nodes_.Add(s);
   }
 
-  bool empty() const { return nodes_.empty(); }
+  // Frozen, the list answers empty() and takes as if the nodes marked in
+  // Taken() were gone.
+  bool empty() const {
+    if (!shared_) return nodes_.empty();
+    bool none = shared_->nodes_.size() == taken_.size();
+    if (!none) taken_.NoteNotEmpty();
+    return none;
+  }
+  // The entries not taken before the list was frozen; Entries, front and
+  // back read them too.
   size_t size() const { return nodes_.size(); }
+
+  // While threads decode airports, neither this list nor `shared` changes:
+  // takes read `shared` (this list itself on the main run; the main run's
+  // list on a decoding thread) and only mark the nodes taken in Taken().
+  void Freeze(const KeyedEntryList* shared) {
+    shared_ = shared;
+    taken_ = TakenNodes(shared != this);
+  }
+  // Ends the frozen state; the main run's list takes the marked nodes out.
+  void Thaw() {
+    if (shared_ == this) {
+      if (taken_.size() == nodes_.size())
+        nodes_.Clear();
+      else
+        nodes_.TakeMarked([&](uint32_t pos) { return taken_.Has(pos); });
+      if (nodes_.ReleaseIfEmpty() || nodes_.empty()) records_.Release();
+    }
+    shared_ = nullptr;
+    taken_ = TakenNodes();
+  }
+  TakenNodes& Taken() { return taken_; }
 
   // The entries left, in list order.
   std::vector<Entry> Entries() const {
@@ -409,6 +528,16 @@ class KeyedEntryList {
   // match(entry) holds, or nothing.
   template <typename Match>
   std::optional<Entry> TakeFirst(std::string_view key, Match match) {
+    if (shared_) {
+      std::optional<Entry> found;
+      shared_->WalkUntaken(key, taken_, [&](uint32_t pos, Entry& e) {
+        if (!match(std::as_const(e))) return true;
+        taken_.Mark(pos);
+        found = std::move(e);
+        return false;
+      });
+      return found;
+    }
     uint32_t slot = SlotOf(key);
     if (slot == Nodes::kNone) return std::nullopt;
     std::optional<Entry> found;
@@ -429,6 +558,14 @@ class KeyedEntryList {
   // them from the list.
   template <typename Visit>
   void TakeAll(std::string_view key, Visit visit) {
+    if (shared_) {
+      shared_->WalkUntaken(key, taken_, [&](uint32_t pos, Entry& e) {
+        taken_.Mark(pos);
+        visit(e);
+        return true;
+      });
+      return;
+    }
     uint32_t slot = SlotOf(key);
     if (slot == Nodes::kNone) return;
     nodes_.TakeWhere(slot, false, [](const Stored&) { return true; }, [&](uint32_t pos) {
@@ -448,9 +585,24 @@ class KeyedEntryList {
   void Release() {
     if (nodes_.ReleaseIfEmpty()) records_.Release();
   }
+  // Hands the entries of `key` that `skip` has not marked to
+  // visit(pos, Entry&), in list order, until it returns false. Nothing of
+  // this list changes.
+  template <typename Visit>
+  void WalkUntaken(std::string_view key, const TakenNodes& skip, Visit visit) const {
+    uint32_t slot = SlotOf(key);
+    if (slot == Nodes::kNone) return;
+    nodes_.WalkChain(slot, [&](uint32_t pos) {
+      if (skip.Has(pos)) return true;
+      Entry e = Packing::Unpack(nodes_[pos], records_);
+      return visit(pos, e);
+    });
+  }
 
   Nodes nodes_;
   RecordStore records_;
+  const KeyedEntryList* shared_ = nullptr;  // set while frozen
+  mutable TakenNodes taken_;                // marks while frozen; empty() notes its answers
 };
 
 // Taxiway-sign entries in the order they were added, chained by grid cell of
@@ -464,6 +616,16 @@ class TaxiwaySignList {
 
   bool empty() const { return nodes_.empty(); }
   size_t size() const { return nodes_.size(); }
+
+  // Frozen as KeyedEntryList::Freeze tells: TakeInside reads `shared` and
+  // marks what it takes in Taken().
+  void Freeze(const TaxiwaySignList* shared) {
+    shared_ = shared;
+    taken_ = TakenNodes(shared != this);
+  }
+  void Thaw();
+  TakenNodes& Taken() { return taken_; }
+
   // The entries left, in list order; front and back need a list that is
   // not empty.
   std::vector<TaxiwaySignEntry> Entries() const;
@@ -477,11 +639,12 @@ class TaxiwaySignList {
   template <typename Visit>
   void TakeInside(uint32_t minLatitude, uint32_t maxLatitude, uint32_t minLongitude, uint32_t maxLongitude,
                   Visit visit) {
+    const TaxiwaySignList& from = shared_ ? *shared_ : *this;
     for (uint32_t pos : Collect(minLatitude, maxLatitude, minLongitude, maxLongitude)) {
-      TaxiwaySignEntry e = Unpack(pos);
+      TaxiwaySignEntry e = from.Unpack(pos);
       visit(std::as_const(e));
     }
-    if (nodes_.ReleaseIfEmpty()) records_.Release();
+    if (!shared_ && nodes_.ReleaseIfEmpty()) records_.Release();
   }
 
  private:
@@ -505,6 +668,8 @@ class TaxiwaySignList {
 
   ChainedNodes<Node> nodes_;
   RecordStore records_;
+  const TaxiwaySignList* shared_ = nullptr;  // set while frozen
+  TakenNodes taken_;                         // marks while frozen
 };
 
 }  // namespace tarnwick

@@ -105,6 +105,12 @@ void ShowAlert(RunState& run, const char* format, ...) {
   PutLine(run, true, std::move(line));
 }
 
+void PrintLine(RunState& run, std::string_view text) {
+  std::string line(text);
+  line.push_back('\n');
+  PutLine(run, false, std::move(line));
+}
+
 void ReportDamage(RunState& run, const char* what, size_t fileOffset) {
   if (!run.ReportedDamage.insert({what, fileOffset}).second) return;
   // A kept report goes out through the main run, which knows what was

@@ -21,6 +21,9 @@ std::string_view MessageText(int number);
 // on standard error. It never waits for the user.
 void ShowAlert(RunState& run, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
+// Writes one line and a line feed on standard output, flushed.
+void PrintLine(RunState& run, std::string_view text);
+
 // Reports a damaged structure once per run (what and offset):
 // "Error: damaged <what> at offset 0x<offset>, skipped".
 void ReportDamage(RunState& run, const char* what, size_t fileOffset);

@@ -1,11 +1,13 @@
 #include "tarnwick/driver/parallel_decoding.h"
 
 #include <algorithm>
+#include <array>
 #include <condition_variable>
 #include <cstdlib>
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -21,21 +23,67 @@ namespace {
 // Consecutive subsections are decoded together up to this much input, so
 // that small ones do not pay a hand-over each.
 constexpr size_t kTaskBytes = 256 << 10;
+// Airports give some ten times their input in text: their tasks are
+// smaller, so that the text each thread holds is about as large.
+constexpr size_t kListTaskBytes = 64 << 10;
 // Decoding threads run ahead of the writing at most this much input, which
 // bounds the text held in memory. A larger task is decoded on the main
 // thread, straight into the file.
 constexpr size_t kAheadBytes = 4 << 20;
+// Nor do they start a task while decoded tasks waiting to be written hold
+// this much text.
+constexpr size_t kHeldTextBytes = 4 << 20;
 // Threads beyond this many do not pay: the system writes are the limit.
 constexpr unsigned kMostThreads = 7;
 
-void DecodeItems(RunState& run, SectionHandler& handler, const SubsectionItem* first, const SubsectionItem* last) {
+// The data offset of the subsection that a piece ended last: its later
+// pieces are not decoded.
+using EndedSubsection = std::optional<uint32_t>;
+
+bool ContinuesEnded(const SubsectionItem& item, const EndedSubsection& ended) {
+  return !item.damaged && item.from > 0 && ended == item.offset;
+}
+
+void DecodeItems(RunState& run, SectionHandler& handler, const SubsectionItem* first, const SubsectionItem* last,
+                 EndedSubsection& ended) {
   for (const SubsectionItem* item = first; item != last; ++item) {
     if (item->damaged)
       ReportDamage(run, "subsection", item->entryOffset);
-    else
-      handler.DisassemblePiece(item->id, item->count, item->offset, item->size, item->from, item->to);
+    else if (!ContinuesEnded(*item, ended) &&
+             !handler.DisassemblePiece(item->id, item->count, item->offset, item->size, item->from, item->to))
+      ended = item->offset;
   }
 }
+
+// The association lists that records take entries from, each with its
+// place in a task's takes, in `run` and in `other` alike.
+constexpr size_t kListCount = 6;
+template <typename Each>
+void ForEachList(RunState& run, RunState& other, Each each) {
+  each(0, run.TaxiwaySignEntries, other.TaxiwaySignEntries);
+  each(1, run.NameListEntries, other.NameListEntries);
+  each(2, run.AirportSummaryEntries, other.AirportSummaryEntries);
+  each(3, run.IlsEntries, other.IlsEntries);
+  each(4, run.AirportWaypointEntries, other.AirportWaypointEntries);
+  each(5, run.AirportNdbEntries, other.AirportNdbEntries);
+}
+
+// The main run's lists frozen while threads take from them; thawed, they
+// take out for good what was taken.
+class FrozenLists {
+ public:
+  explicit FrozenLists(RunState& run) : run_(run) {
+    ForEachList(run_, run_, [](size_t, auto& list, auto&) { list.Freeze(&list); });
+  }
+  ~FrozenLists() {
+    ForEachList(run_, run_, [](size_t, auto& list, auto&) { list.Thaw(); });
+  }
+  FrozenLists(const FrozenLists&) = delete;
+  FrozenLists& operator=(const FrozenLists&) = delete;
+
+ private:
+  RunState& run_;
+};
 
 // A run of consecutive items and, once decoded on a decoding thread, all
 // that it gave out.
@@ -45,8 +93,11 @@ struct Task {
   size_t last = 0;
   State state = State::kWaiting;
   std::vector<XmlFile::Block> text;
+  size_t textBytes = 0;
   std::vector<DeferredMessage> messages;
   std::unique_ptr<TaxiwaySignList> signs;  // in the list's own compact form
+  std::array<TakenNodes::Handed, kListCount> takes;
+  EndedSubsection ended;
   std::exception_ptr failure;
 };
 
@@ -111,6 +162,10 @@ struct DecodingRun {
     run.XmlOut.OpenCapture(main.XmlOut.Pool());
     this->handler = handler.CopyFor(run);
     if (this->handler) this->handler->airportPass = handler.airportPass;
+    if (handler.TakesFromLists()) {
+      ForEachList(run, main, [](size_t, auto& list, auto& shared) { list.Freeze(&shared); });
+      run.NavaidDeletes = main.NavaidDeletes;
+    }
   }
   RunState run;
   std::vector<DeferredMessage> messages;
@@ -149,6 +204,8 @@ class TaskPool {
   void Run() {
     for (size_t t = 0; t < tasks_.size(); ++t) {
       Task& task = tasks_[t];
+      const size_t first = task.first, last = task.last;
+      size_t heldText = 0;
       bool here = false;
       {
         std::unique_lock<std::mutex> lock(mutex_);
@@ -159,27 +216,48 @@ class TaskPool {
           changed_.wait(lock, [&] { return task.state == Task::State::kDecoded; });
         }
       }
-      if (here) {
-        DecodeItems(run_, handler_, items_.data() + task.first, items_.data() + task.last);
-      } else {
+      if (!here) {
+        heldText = task.textBytes;
         if (task.failure) std::rethrow_exception(task.failure);
-        for (XmlFile::Block& block : task.text) run_.XmlOut.AppendExpanded(std::move(block));
-        GiveOutDeferred(run_, task.messages);
-        if (task.signs)
-          for (const TaxiwaySignEntry& sign : task.signs->Entries()) run_.TaxiwaySignEntries.push_back(sign);
+        if (Holds(task)) {
+          for (XmlFile::Block& block : task.text) run_.XmlOut.AppendExpanded(std::move(block));
+          GiveOutDeferred(run_, task.messages);
+          if (task.signs)
+            for (const TaxiwaySignEntry& sign : task.signs->Entries()) run_.TaxiwaySignEntries.push_back(sign);
+          ForEachList(run_, run_, [&](size_t i, auto& list, auto&) { list.Taken().Commit(task.takes[i]); });
+          if (task.ended) ended_ = task.ended;
+        } else {
+          here = true;  // what the thread gave is dropped
+        }
         task = Task{};
       }
+      if (here) DecodeItems(run_, handler_, items_.data() + first, items_.data() + last, ended_);
       {
         std::lock_guard<std::mutex> lock(mutex_);
         written_ = t + 1;
+        heldText_ -= heldText;
       }
       changed_.notify_all();
     }
   }
 
  private:
+  // Whether what a decoding thread gave for `task` is what this thread
+  // would give now: it took nothing that tasks before it took, the lists
+  // still have entries where it found some, and it does not continue a
+  // subsection that ended before it.
+  bool Holds(const Task& task) {
+    if (ContinuesEnded(items_[task.first], ended_)) return false;
+    bool holds = true;
+    ForEachList(run_, run_, [&](size_t i, auto& list, auto&) {
+      holds = holds && list.Taken().Fits(task.takes[i], list.size());
+    });
+    return holds;
+  }
+
   bool Claimable() const {
-    return next_ < tasks_.size() && inputBefore_[next_ + 1] - inputBefore_[written_] <= kAheadBytes;
+    return next_ < tasks_.size() && inputBefore_[next_ + 1] - inputBefore_[written_] <= kAheadBytes &&
+           heldText_ < kHeldTextBytes;
   }
 
   void DecodeLoop(DecodingRun* decoding) {
@@ -192,6 +270,7 @@ class TaskPool {
       lock.unlock();
       Decode(*decoding, task);
       lock.lock();
+      heldText_ += task.textBytes;
       task.state = Task::State::kDecoded;
       changed_.notify_all();
     }
@@ -199,14 +278,18 @@ class TaskPool {
 
   void Decode(DecodingRun& decoding, Task& task) {
     try {
-      DecodeItems(decoding.run, *decoding.handler, items_.data() + task.first, items_.data() + task.last);
+      DecodeItems(decoding.run, *decoding.handler, items_.data() + task.first, items_.data() + task.last,
+                  task.ended);
       task.text = decoding.run.XmlOut.TakeCaptured();
+      for (const XmlFile::Block& block : task.text) task.textBytes += block.length;
       task.messages = std::move(decoding.messages);
       decoding.messages.clear();
       if (!decoding.run.TaxiwaySignEntries.empty()) {
         task.signs = std::make_unique<TaxiwaySignList>(std::move(decoding.run.TaxiwaySignEntries));
         decoding.run.TaxiwaySignEntries = TaxiwaySignList(&decoding.run.InputImage);
       }
+      if (handler_.TakesFromLists())
+        ForEachList(decoding.run, decoding.run, [&](size_t i, auto& list, auto&) { task.takes[i] = list.Taken().Hand(); });
     } catch (...) {
       task.failure = std::current_exception();
     }
@@ -225,6 +308,8 @@ class TaskPool {
   size_t next_ = 0;     // the first task not taken
   size_t written_ = 0;  // the first task not given out
   bool stop_ = false;
+  EndedSubsection ended_;  // of the main run's decoding and the tasks given out
+  size_t heldText_ = 0;    // text of the tasks decoded and not given out
 };
 
 }  // namespace
@@ -247,16 +332,21 @@ void DecodeSubsections(RunState& run, SectionHandler& handler, const std::vector
   if (threads > 1 && !run.Deferred) {
     std::unique_ptr<SectionHandler> probe = handler.CopyFor(run);
     if (probe) {
-      size_t pieceBytes = run.DecodingPieceBytes ? run.DecodingPieceBytes : kTaskBytes;
+      size_t pieceBytes = run.DecodingPieceBytes    ? run.DecodingPieceBytes
+                          : handler.TakesFromLists() ? kListTaskBytes
+                                                     : kTaskBytes;
       pieces = CutIntoPieces(handler, items, pieceBytes);
       tasks = MakeTasks(pieces, pieceBytes, inputBefore);
     }
   }
   if (tasks.size() < 2) {
-    DecodeItems(run, handler, items.data(), items.data() + items.size());
+    EndedSubsection ended;
+    DecodeItems(run, handler, items.data(), items.data() + items.size(), ended);
     return;
   }
   unsigned helpers = std::min<size_t>(threads - 1, tasks.size() - 1);
+  std::optional<FrozenLists> frozen;
+  if (handler.TakesFromLists()) frozen.emplace(run);
   TaskPool pool(run, handler, pieces, tasks, inputBefore, helpers);
   pool.Run();
 }

@@ -31,9 +31,10 @@ std::unique_ptr<SectionHandler> SectionHandler::CopyFor(RunState&) const { retur
 
 std::vector<uint32_t> SectionHandler::PieceStarts(uint32_t, uint32_t, size_t) const { return {}; }
 
-void SectionHandler::DisassemblePiece(uint32_t id, uint32_t count, uint32_t offset, uint32_t size, uint32_t,
+bool SectionHandler::DisassemblePiece(uint32_t id, uint32_t count, uint32_t offset, uint32_t size, uint32_t,
                                       uint32_t) {
   DisassembleSubsection(id, count, offset, size);
+  return true;
 }
 
 ByteView SectionHandler::SubsectionData(uint32_t offset, uint32_t size) const {

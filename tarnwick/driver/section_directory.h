@@ -67,8 +67,8 @@ class SectionHandler {
 
   // A handler of the same section bound to another run state, for handlers
   // whose subsections may be decoded on other threads (they only read the
-  // input, write text and messages and queue taxiway signs); null for the
-  // others.
+  // input, write text and messages, queue taxiway signs and take from the
+  // association lists); null for the others.
   virtual std::unique_ptr<SectionHandler> CopyFor(RunState& other) const;
 
   // Where the data of a subsection may be cut so that its pieces can be
@@ -80,8 +80,14 @@ class SectionHandler {
   // to `to`, a piece start or the end; the piece from 0 writes what comes
   // before the records. A handler that cuts no pieces is handed the whole
   // subsection (0 to size) and decodes it with DisassembleSubsection.
-  virtual void DisassemblePiece(uint32_t id, uint32_t count, uint32_t offset, uint32_t size, uint32_t from,
+  // False: a record ended the subsection, so its later pieces are not
+  // decoded.
+  virtual bool DisassemblePiece(uint32_t id, uint32_t count, uint32_t offset, uint32_t size, uint32_t from,
                                 uint32_t to);
+  // The handler's records take entries out of the association lists. On
+  // other threads they then take from the lists frozen, and what they took
+  // is checked against what was taken before them.
+  virtual bool TakesFromLists() const { return false; }
 
   uint32_t SectionType() const { return sectionEntry.u32(SectionEntry::kType); }
   // File offset of this handler's SectionEntry.

@@ -65,13 +65,14 @@ std::vector<uint32_t> ExclusionSection::PieceStarts(uint32_t, uint32_t size, siz
   return starts;
 }
 
-void ExclusionSection::DisassemblePiece(uint32_t, uint32_t, uint32_t offset, uint32_t size, uint32_t from,
+bool ExclusionSection::DisassemblePiece(uint32_t, uint32_t, uint32_t offset, uint32_t size, uint32_t from,
                                         uint32_t to) {
   ByteView area = SubsectionData(offset, size);
   size_t off = from;
   for (; off < to && area.has(off, kExclusionRecordSize); off += kExclusionRecordSize)
     WriteExclusionRectangle(run.XmlOut, *area.sub(off, kExclusionRecordSize));
   if (to == area.size() && off < area.size()) ReportDamage(run, "exclusion record", area.fileOffset() + off);
+  return true;
 }
 
 }  // namespace tarnwick

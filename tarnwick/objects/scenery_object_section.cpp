@@ -402,7 +402,7 @@ std::vector<uint32_t> SceneryObjectSection::PieceStarts(uint32_t offset, uint32_
   return starts;
 }
 
-void SceneryObjectSection::DisassemblePiece(uint32_t id, uint32_t, uint32_t offset, uint32_t size, uint32_t from,
+bool SceneryObjectSection::DisassemblePiece(uint32_t id, uint32_t, uint32_t offset, uint32_t size, uint32_t from,
                                             uint32_t to) {
   if (from == 0) {
     WriteText(run.XmlOut, "<!-- object subsection -->\n");
@@ -410,6 +410,7 @@ void SceneryObjectSection::DisassemblePiece(uint32_t id, uint32_t, uint32_t offs
   }
   ByteView area = SubsectionData(offset, size);
   ObjectWalk(run, area).Run(from, to);
+  return true;
 }
 
 }  // namespace tarnwick

@@ -109,7 +109,7 @@ class SceneryObjectSection : public SectionHandler {
   // that do not fit in their record are reported and the walk goes on.
   void DisassembleSubsection(uint32_t id, uint32_t count, uint32_t offset, uint32_t size) override;
   std::vector<uint32_t> PieceStarts(uint32_t offset, uint32_t size, size_t pieceBytes) const override;
-  void DisassemblePiece(uint32_t id, uint32_t count, uint32_t offset, uint32_t size, uint32_t from,
+  bool DisassemblePiece(uint32_t id, uint32_t count, uint32_t offset, uint32_t size, uint32_t from,
                         uint32_t to) override;
   std::unique_ptr<SectionHandler> CopyFor(RunState& other) const override {
     return std::make_unique<SceneryObjectSection>(other, sectionEntry);

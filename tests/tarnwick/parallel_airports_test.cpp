@@ -1,0 +1,255 @@
+// Airports decoded on several threads take their name-list, summary, ILS,
+// NDB, waypoint and taxiway-sign entries exactly as one thread taking them
+// in file order does: where airports in different pieces want the same
+// entries, where an airport without a name-list entry ends its subsection
+// in the middle, and where the ILS list runs dry before an airport asks.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tarnwick/driver/program.h"
+#include "tarnwick/driver/run_state.h"
+#include "tests/support/byte_builder.h"
+#include "tests/support/fsx_airport_records.h"
+#include "tests/support/fsx_builder.h"
+#include "tests/support/fsx_navaid_records.h"
+#include "tests/support/fsx_runway_records.h"
+#include "tests/support/fsx_scenery_records.h"
+#include "tests/support/fsx_waypoint_records.h"
+#include "tests/support/host.h"
+#include "tests/support/tarnwick_runner.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/xml_check.h"
+
+namespace {
+
+using fixture::Bytes;
+using fixture::FsxBuilder;
+namespace packed = fixture::packed;
+
+constexpr int kSubsections = 3;
+constexpr int kPerSubsection = 20;
+
+// The ident of the airport at position i. Three airports share "DUP", of
+// which only two have name-list entries; "NONM" has none.
+std::string IdentAt(int i) {
+  if (i == 7 || i == 27 || i == 47) return "DUP";
+  if (i == 33) return "NONM";
+  std::string text = "A000";
+  text[2] = static_cast<char>('0' + i / 10);
+  text[3] = static_cast<char>('0' + i % 10);
+  return text;
+}
+
+struct Place {
+  double lat, lon;
+};
+// Airports 3 and 13 lie on the same spot, so their taxiway areas hold the
+// same signs.
+Place PlaceAt(int i) {
+  if (i == 13) i = 3;
+  return {40.0 + 0.1 * (i / 10), 10.0 + 0.1 * (i % 10)};
+}
+
+uint32_t Lat(double degrees) { return packed::LatitudeCode(degrees); }
+uint32_t Lon(double degrees) { return packed::LongitudeCode(degrees); }
+
+Bytes Airport(int i) {
+  const std::string ident = IdentAt(i);
+  const Place p = PlaceAt(i);
+  fixture::AirportFields f;
+  f.ident = packed::Ident(ident);
+  f.latitude = Lat(p.lat);
+  f.longitude = Lon(p.lon);
+  f.altitudeMm = 10000;
+  f.towerLatitude = 0x10000000;  // no tower
+  f.magvar = 1.0f;
+  f.traffic = 0xFF;
+  fixture::RunwayFields runway;
+  runway.surface = 4;
+  runway.number = 9;
+  runway.primaryIls = fixture::PackIdentUnshifted(ident + "A");
+  runway.latitude = Lat(p.lat);
+  runway.longitude = Lon(p.lon);
+  runway.length = 2000;
+  runway.width = 40;
+  runway.heading = 90;
+  auto point = [&](double dLat, double dLon) {
+    return fixture::TaxiwayPoint{1, 0, Lon(p.lon + dLon), Lat(p.lat + dLat)};
+  };
+  // Enough taxiway points that each airport takes a while to write, so that
+  // the threads find work waiting.
+  std::vector<fixture::TaxiwayPoint> points = {point(-0.01, -0.01), point(0.01, 0.01)};
+  for (int k = 0; k < 600; ++k) points.push_back(point(0.00003 * (k % 100), 0.00003 * (k / 100)));
+  return fixture::AirportRecordBytes(f, {fixture::RunwaySubrecord(runway), fixture::TaxiwayPointsSubrecord(points)});
+}
+
+Bytes Ils(const std::string& airport, const std::string& ident, const Place& p) {
+  fixture::VorIlsFields f;
+  f.type = 4;
+  f.flags = 0x01;
+  f.latitude = Lat(p.lat);
+  f.longitude = Lon(p.lon);
+  f.frequencyHz = 109900000;
+  f.rangeM = 27780;
+  f.ident = fixture::PackIdent(ident);
+  f.region = fixture::PackRegion("K1", airport);
+  f.heading = 90;
+  f.width = 5;
+  return fixture::VorIlsRecord(f, {fixture::NameSubrecord(ident + " ILS")});
+}
+
+Bytes Ndb(const std::string& airport, const std::string& ident, const Place& p) {
+  fixture::NdbFields f;
+  f.type = 2;
+  f.frequencyHz = 350000;
+  f.latitude = Lat(p.lat - 0.02);
+  f.longitude = Lon(p.lon);
+  f.rangeM = 46300;
+  f.ident = fixture::PackIdent(ident);
+  f.region = fixture::PackRegion("K1", airport);
+  return fixture::NdbRecord(f, {fixture::NameSubrecord(ident + " locator")});
+}
+
+Bytes Waypoint(const std::string& airport, const std::string& ident, const Place& p) {
+  fixture::Waypoint w;
+  w.type = 6;
+  w.latitude = Lat(p.lat + 0.03);
+  w.longitude = Lon(p.lon);
+  w.ident = packed::Ident(ident, 0);
+  w.regionField = packed::Region("K1") | packed::IdentDigits(airport) << 11;
+  return fixture::WaypointRecord(w);
+}
+
+Bytes Sign(const Place& p, int n) {
+  fixture::ObjectHead head;
+  head.latitude = Lat(p.lat + 0.001 * n);
+  head.longitude = Lon(p.lon);
+  fixture::TaxiwaySign sign;
+  sign.heading = 16384;
+  sign.size = 3;
+  sign.label = n ? "l[16L]" : "ui[A]";
+  return fixture::TaxiwaySignRecord(head, {sign});
+}
+
+void Append(Bytes& to, const Bytes& more) { to.insert(to.end(), more.begin(), more.end()); }
+
+// With `spareIls`, the ILS list keeps an entry that no airport takes, so it
+// never runs dry: later airports are told that their ILS is missing instead
+// of being passed over in silence.
+Bytes ContendedFile(bool spareIls) {
+  FsxBuilder file;
+  FsxBuilder::Section& airports = file.AddSection(0x03);
+  for (int s = 0; s < kSubsections; ++s) {
+    Bytes data;
+    for (int i = s * kPerSubsection; i < (s + 1) * kPerSubsection; ++i) Append(data, Airport(i));
+    FsxBuilder::AddSubsection(airports, 0x100 + s, kPerSubsection, std::move(data));
+  }
+
+  fixture::NameList list;
+  list.regions = {"K1"};
+  list.countries = {"Testland"};
+  list.states = {"Shire"};
+  Bytes summaries, ils, ndbs, waypoints, signs;
+  auto name = [&](const std::string& ident) {
+    uint16_t index = static_cast<uint16_t>(list.names.size());
+    list.names.push_back(ident + " Field " + std::to_string(index));
+    list.cities.push_back(ident + " Town");
+    list.idents.push_back({0, 0, 0, index, index, packed::Ident(ident)});
+  };
+  for (int i = 0; i < kSubsections * kPerSubsection; ++i) {
+    const std::string ident = IdentAt(i);
+    if (ident == "NONM" || (ident == "DUP" && i != 7)) continue;
+    const Place p = PlaceAt(i);
+    name(ident);
+    Append(summaries, fixture::AirportSummaryRecord(packed::Ident(ident), 0x0000000C | uint32_t(i % 3)));
+    // Only the airports of the first subsection have an ILS.
+    if (i < kPerSubsection) Append(ils, Ils(ident, ident + "A", p));
+    Append(ndbs, Ndb(ident, ident.substr(1), p));
+    Append(waypoints, Waypoint(ident, ident.substr(1) + "W", p));
+    if (i < kPerSubsection) Append(signs, Sign(p, i % 2));
+  }
+  // The second name-list entry of DUP goes to the second DUP airport, with
+  // a second NDB and waypoint that the first one takes too.
+  name("DUP");
+  Append(ndbs, Ndb("DUP", "UPX", PlaceAt(27)));
+  Append(waypoints, Waypoint("DUP", "UPXW", PlaceAt(27)));
+  if (spareIls) Append(ils, Ils("ZZZ", "ZZZA", PlaceAt(50)));
+
+  FsxBuilder::AddSubsection(file.AddSection(0x27), 0x100, 1, fixture::NameListRecord(list));
+  const std::pair<uint32_t, Bytes*> sections[] = {{0x2C, &summaries},
+                                                  {0x13, &ils},
+                                                  {0x17, &ndbs},
+                                                  {0x22, &waypoints},
+                                                  {fixture::kSceneryObjectSectionType, &signs}};
+  for (const auto& [type, data] : sections)
+    FsxBuilder::AddSubsection(file.AddSection(type), 0x100, 1, std::move(*data));
+  return file.Build();
+}
+
+struct Outcome {
+  int exitCode = -1;
+  std::string out, err, xml;
+};
+
+Outcome RunWith(const fixture::TempDir& dir, unsigned threads, size_t pieceBytes) {
+  fixture::SetEnvironment("SOURCE_DATE_EPOCH", fixture::kTestEpoch);
+  fixture::CaptureStream out, err;
+  Outcome outcome;
+  tarnwick::RunState run;
+  run.Stdout = out.stream();
+  run.Stderr = err.stream();
+  run.DecodingThreads = threads;
+  run.DecodingPieceBytes = pieceBytes;
+  outcome.exitCode = tarnwick::RunTarnwick(run, {"tarnwick", dir.file("in.bgl"), dir.file("out.xml")});
+  outcome.out = out.Take();
+  outcome.err = err.Take();
+  outcome.xml = fixture::ReadFile(dir.file("out.xml"));
+  return outcome;
+}
+
+size_t CountOf(const std::string& text, const std::string& piece) {
+  size_t n = 0;
+  for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + piece.size())) ++n;
+  return n;
+}
+
+TEST(ParallelAirports, ThreadsTakeEntriesAsOneThreadDoes) {
+  for (bool spareIls : {false, true}) {
+    SCOPED_TRACE(spareIls ? "an ILS entry no airport takes" : "the ILS list runs dry");
+    fixture::TempDir dir;
+    fixture::WriteFile(dir.file("in.bgl"), ContendedFile(spareIls));
+
+    const Outcome alone = RunWith(dir, 1, 0);
+    ASSERT_EQ(alone.exitCode, 0);
+    EXPECT_TRUE(fixture::XmlIsWellFormed(alone.xml));
+    // NONM ends the second subsection and the third DUP the third one.
+    EXPECT_EQ(CountOf(alone.xml, "<Airport "), size_t{20 + 13 + 7});
+    EXPECT_EQ(CountOf(alone.out, "Error: no namelist entry for ICAO identifier NONM\n"), 1u);
+    EXPECT_EQ(CountOf(alone.out, "Error: no namelist entry for ICAO identifier DUP\n"), 1u);
+    // The first DUP takes both its NDBs and waypoints; the airport that
+    // shares airport 3's spot finds its signs taken.
+    EXPECT_EQ(CountOf(alone.xml, "ident=\"UPX\""), 1u);
+    EXPECT_EQ(CountOf(alone.xml, "<TaxiwaySign"), size_t{kPerSubsection});
+    // Airports after the first subsection look for an ILS that is not
+    // there: only a list that still holds entries says so.
+    EXPECT_EQ(CountOf(alone.err, "of airport DUP not found"), spareIls ? 1u : 0u);
+    EXPECT_EQ(CountOf(alone.err, "ILS A025A of airport A025 not found"), spareIls ? 1u : 0u);
+
+    // Pieces of an airport each, of a few airports and of the usual size.
+    const std::pair<unsigned, size_t> shares[] = {{2, 1}, {3, 1}, {8, 1}, {4, 600}, {3, 0}};
+    for (auto [threads, pieceBytes] : shares) {
+      SCOPED_TRACE(testing::Message() << threads << " threads, pieces of " << pieceBytes);
+      const Outcome shared = RunWith(dir, threads, pieceBytes);
+      EXPECT_EQ(shared.exitCode, alone.exitCode);
+      EXPECT_EQ(shared.out, alone.out);
+      EXPECT_EQ(shared.err, alone.err);
+      EXPECT_TRUE(shared.xml == alone.xml) << "sizes " << shared.xml.size() << " and " << alone.xml.size();
+    }
+  }
+}
+
+}  // namespace
