@@ -36,20 +36,30 @@ std::string IdentText(ListKey key) {
 RecordStore::Ref RecordStore::Keep(const ByteView& record) {
   if (image_ && record.fileOffset() >= image_->fileOffset()) {
     size_t at = record.fileOffset() - image_->fileOffset();
-    if (at <= 0xFFFFFFFF && record.size() < kAside) {
+    if (at < kShortSize && record.size() >= 6) {
       auto same = image_->sub(at, record.size());
-      if (same && same->data() == record.data())
-        return Ref{static_cast<uint32_t>(at), static_cast<uint32_t>(record.size())};
+      if (same && same->data() == record.data()) {
+        if (same->u32(2) == record.size()) return Ref{static_cast<uint32_t>(at)};
+        if (same->u16(2) == record.size()) return Ref{static_cast<uint32_t>(at) | kShortSize};
+      }
     }
   }
+  // The records of one name list share theirs.
+  if (!aside_.empty() && aside_.back().data() == record.data() && aside_.back().size() == record.size() &&
+      aside_.back().fileOffset() == record.fileOffset())
+    return Ref{static_cast<uint32_t>(aside_.size() - 1) | kAside};
   if (aside_.size() >= kAside) throw std::length_error("association list too long");
   aside_.push_back(record);
-  return Ref{static_cast<uint32_t>(aside_.size() - 1), kAside};
+  return Ref{static_cast<uint32_t>(aside_.size() - 1) | kAside};
 }
 
 ByteView RecordStore::View(Ref ref) const {
-  if (ref.size == kAside) return aside_[ref.at];
-  return image_->sub(ref.at, ref.size).value_or(ByteView());
+  if (ref.at & kAside) return aside_[ref.at & ~kAside];
+  if (ref.at & kShortSize) {
+    size_t at = ref.at & ~kShortSize;
+    return image_->sub(at, image_->u16(at + 2)).value_or(ByteView());
+  }
+  return image_->sub(ref.at, image_->u32(size_t{ref.at} + 2)).value_or(ByteView());
 }
 
 void RecordStore::Release() { std::vector<ByteView>().swap(aside_); }

@@ -92,14 +92,15 @@ std::optional<ListKey> IdentListKey(std::string_view text);
 // The text whose key IdentListKey gave.
 std::string IdentText(ListKey key);
 
-// Records kept as their position and size in the input image, eight bytes
-// each. A record that does not lie in the image, or lies past its first
-// 4 GiB, is kept whole in a side list.
+// Records kept as their position in the input image, four bytes each; the
+// size is read again from the record's head (a 32-bit size after the id, or
+// the 16-bit one of scenery records). A record that does not lie in the
+// image, lies past its first GiB, or whose head does not give its size is
+// kept whole in a side list.
 class RecordStore {
  public:
   struct Ref {
-    uint32_t at = 0;
-    uint32_t size = 0;
+    uint32_t at = 0;  // with kAside set: the place in the side list
   };
 
   explicit RecordStore(const ByteView* image) : image_(image) {}
@@ -108,7 +109,8 @@ class RecordStore {
   void Release();
 
  private:
-  static constexpr uint32_t kAside = 0xFFFFFFFF;  // as Ref::size: `at` indexes aside_
+  static constexpr uint32_t kAside = 0x80000000;
+  static constexpr uint32_t kShortSize = 0x40000000;  // the size is 16-bit
   const ByteView* image_;
   std::vector<ByteView> aside_;
 };

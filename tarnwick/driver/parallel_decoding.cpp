@@ -25,14 +25,14 @@ namespace {
 constexpr size_t kTaskBytes = 256 << 10;
 // Airports give some ten times their input in text: their tasks are
 // smaller, so that the text each thread holds is about as large.
-constexpr size_t kListTaskBytes = 64 << 10;
+constexpr size_t kListTaskBytes = 32 << 10;
 // Decoding threads run ahead of the writing at most this much input, which
 // bounds the text held in memory. A larger task is decoded on the main
 // thread, straight into the file.
 constexpr size_t kAheadBytes = 4 << 20;
 // Nor do they start a task while decoded tasks waiting to be written hold
 // this much text.
-constexpr size_t kHeldTextBytes = 4 << 20;
+constexpr size_t kHeldTextBytes = 2 << 20;
 // Threads beyond this many do not pay: the system writes are the limit.
 constexpr unsigned kMostThreads = 7;
 

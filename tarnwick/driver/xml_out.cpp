@@ -19,7 +19,7 @@ constexpr size_t kBufferSize = 256 << 10;
 constexpr size_t kExpandedSize = 2 * kBufferSize + 16;
 // Bytes of captured text that may wait for the writer before the next
 // block waits for room.
-constexpr size_t kQueuedBlockLimit = 4 << 20;
+constexpr size_t kQueuedBlockLimit = 2 << 20;
 
 // Copies length bytes to `to` with a CR before every line feed; returns the
 // end of the copy.

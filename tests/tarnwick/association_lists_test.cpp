@@ -244,6 +244,75 @@ TEST(KeyedEntryList, EntriesComeBackAsTheyWereAdded) {
   EXPECT_TRUE(names.empty());
 }
 
+// A record is kept by its position when its head gives its size, and comes
+// back whole; any other view comes back as it was given.
+TEST(KeyedEntryList, RecordsComeBackWithTheSizeTheyWereGiven) {
+  std::vector<uint8_t> bytes(0x40, 0xEE);
+  auto head = [&](size_t at, uint16_t id, uint32_t size) {
+    bytes[at] = static_cast<uint8_t>(id);
+    bytes[at + 1] = static_cast<uint8_t>(id >> 8);
+    for (int k = 0; k < 4; ++k) bytes[at + 2 + k] = static_cast<uint8_t>(size >> (8 * k));
+  };
+  head(0x00, 0x0013, 12);         // 32-bit size
+  head(0x10, 0x000A, 0xEEEE000A);  // 16-bit size, as scenery records have
+  head(0x20, 0x0013, 20);         // the head says more than the view holds
+  ByteView image(bytes.data(), bytes.size(), 0x1000);
+  const struct {
+    size_t at, size;
+  } cases[] = {{0x00, 12}, {0x10, 10}, {0x20, 8}, {0x31, 3}};
+  NdbList list(&image);
+  for (const auto& c : cases) list.push_back(NdbEntry{"LSZH", *image.sub(c.at, c.size), {}});
+  std::vector<NdbEntry> back = list.Entries();
+  ASSERT_EQ(back.size(), std::size(cases));
+  for (size_t i = 0; i < back.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(back[i].Record.data(), bytes.data() + cases[i].at);
+    EXPECT_EQ(back[i].Record.size(), cases[i].size);
+    EXPECT_EQ(back[i].Record.fileOffset(), 0x1000 + cases[i].at);
+  }
+}
+
+// Frozen, a list takes nothing out: a thread's takes are marked on its own
+// list, checked against the takes before them, and taken out for good when
+// the main run's list thaws.
+TEST(KeyedEntryList, FrozenTakesAreMarkedCheckedAndThawed) {
+  TagBook book;
+  NdbList main(&book.image);
+  const std::pair<const char*, const char*> entries[] = {{"AAA", "a1"}, {"AAA", "a2"}, {"BBB", "b1"}, {"CCC", "c1"}};
+  for (auto [airport, tag] : entries) Add(main, book, airport, tag);
+  main.Freeze(&main);
+  NdbList thread;
+  thread.Freeze(&main);
+
+  // The thread takes both AAA entries and then finds none left for AAA.
+  std::vector<std::string> taken;
+  thread.TakeAll("AAA", [&](NdbEntry& e) { taken.push_back(book.Tag(e.Record)); });
+  EXPECT_EQ(taken, (TagList{"a1", "a2"}));
+  EXPECT_FALSE(thread.TakeFirst("AAA"));
+  EXPECT_FALSE(thread.empty());
+  tarnwick::TakenNodes::Handed handed = thread.Taken().Hand();
+  EXPECT_EQ(Tags(main, book), (TagList{"a1", "a2", "b1", "c1"}));
+
+  // Fits while the main run took other entries and left one for the
+  // thread's "not empty"; not once it took one of the thread's.
+  auto b1 = main.TakeFirst("BBB");
+  ASSERT_TRUE(b1);
+  EXPECT_TRUE(main.Taken().Fits(handed, main.size()));
+  auto c1 = main.TakeFirst("CCC");
+  ASSERT_TRUE(c1);
+  EXPECT_FALSE(main.Taken().Fits(handed, main.size())) << "the list had run dry";
+  NdbList other;
+  other.Freeze(&main);
+  ASSERT_TRUE(other.TakeFirst("AAA"));
+  tarnwick::TakenNodes::Handed again = other.Taken().Hand();
+  EXPECT_TRUE(main.Taken().Fits(again, main.size()));
+  main.Taken().Commit(again);
+  EXPECT_FALSE(main.Taken().Fits(handed, main.size())) << "a1 was taken before";
+
+  main.Thaw();
+  EXPECT_EQ(Tags(main, book), (TagList{"a2"}));
+}
+
 // ---------------------------------------------------------------- taxiway signs
 
 struct Sign {
