@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "tarnwick/driver/section_directory.h"
 
 namespace tarnwick {
@@ -10,6 +12,9 @@ class AirportSummarySection : public SectionHandler {
  public:
   using SectionHandler::SectionHandler;
   void DisassembleSubsection(uint32_t id, uint32_t count, uint32_t offset, uint32_t size) override;
+  std::unique_ptr<SectionHandler> CopyFor(RunState& other) const override {
+    return std::make_unique<AirportSummarySection>(other, sectionEntry);
+  }
 };
 
 // AirportSummaryRecord fields read by the airport writer.

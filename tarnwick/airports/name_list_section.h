@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "tarnwick/driver/byte_view.h"
 #include "tarnwick/driver/section_directory.h"
@@ -15,6 +16,9 @@ class NameListSection : public SectionHandler {
  public:
   using SectionHandler::SectionHandler;
   void DisassembleSubsection(uint32_t id, uint32_t count, uint32_t offset, uint32_t size) override;
+  std::unique_ptr<SectionHandler> CopyFor(RunState& other) const override {
+    return std::make_unique<NameListSection>(other, sectionEntry);
+  }
 
   // One string table of the current name list: the u32 offsets and the area
   // they count from. Tables that do not fit the name list are left empty

@@ -92,6 +92,16 @@ void TaxiwaySignList::push_back(const TaxiwaySignEntry& entry) {
   nodes_.Add(node);
 }
 
+void TaxiwaySignList::AppendAll(const TaxiwaySignList& other) {
+  if (shared_) throw std::logic_error("association list is frozen");
+  for (uint32_t pos = 0; pos < other.nodes_.end(); ++pos) {
+    if (!other.nodes_.live(pos)) continue;
+    Node node = other.nodes_[pos];
+    node.record = records_.Adopt(other.records_, node.record);
+    nodes_.Add(node);
+  }
+}
+
 TaxiwaySignEntry TaxiwaySignList::Unpack(uint32_t pos) const {
   const Node& n = nodes_[pos];
   return TaxiwaySignEntry{n.latitude(), n.longitude(), records_.View(n.record)};

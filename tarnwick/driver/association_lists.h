@@ -107,6 +107,8 @@ class RecordStore {
   Ref Keep(const ByteView& record);
   ByteView View(Ref ref) const;
   void Release();
+  // The reference here of `ref`, kept by `from`, a store over the same image.
+  Ref Adopt(const RecordStore& from, Ref ref) { return ref.at & kAside ? Keep(from.View(ref)) : ref; }
 
  private:
   static constexpr uint32_t kAside = 0x80000000;
@@ -383,6 +385,7 @@ struct KeyedRecordNode {
 template <>
 struct EntryPacking<NdbEntry> {
   using Stored = KeyedRecordNode;
+  static void Adopt(Stored& s, const RecordStore& from, RecordStore& to) { s.record = to.Adopt(from, s.record); }
   static const std::string& Key(const NdbEntry& e) { return e.AirportIdent; }
   static void Pack(const NdbEntry& e, RecordStore& records, Stored& s) { s.record = records.Keep(e.Record); }
   static NdbEntry Unpack(const Stored& s, const RecordStore& records) {
@@ -393,6 +396,7 @@ struct EntryPacking<NdbEntry> {
 template <>
 struct EntryPacking<WaypointEntry> {
   using Stored = KeyedRecordNode;
+  static void Adopt(Stored& s, const RecordStore& from, RecordStore& to) { s.record = to.Adopt(from, s.record); }
   static const std::string& Key(const WaypointEntry& e) { return e.AirportIdent; }
   static void Pack(const WaypointEntry& e, RecordStore& records, Stored& s) { s.record = records.Keep(e.Record); }
   static WaypointEntry Unpack(const Stored& s, const RecordStore& records) {
@@ -403,6 +407,7 @@ struct EntryPacking<WaypointEntry> {
 template <>
 struct EntryPacking<AirportSummaryEntry> {
   using Stored = KeyedRecordNode;
+  static void Adopt(Stored& s, const RecordStore& from, RecordStore& to) { s.record = to.Adopt(from, s.record); }
   static const std::string& Key(const AirportSummaryEntry& e) { return e.Ident; }
   static void Pack(const AirportSummaryEntry& e, RecordStore& records, Stored& s) {
     s.record = records.Keep(e.Record);
@@ -421,6 +426,7 @@ struct EntryPacking<IlsEntry> {
     RecordStore::Ref record;
   };
   static const std::string& Key(const IlsEntry& e) { return e.AirportIdent; }
+  static void Adopt(Stored& s, const RecordStore& from, RecordStore& to) { s.record = to.Adopt(from, s.record); }
   static void Pack(const IlsEntry& e, RecordStore& records, Stored& s) {
     s.ident = IdentListKey(e.Ident).value_or(ListKey{});
     s.record = records.Keep(e.Record);
@@ -439,6 +445,7 @@ struct EntryPacking<NameListEntry> {
     std::array<uint32_t, 5> textAt;
   };
   static const std::string& Key(const NameListEntry& e) { return e.Ident; }
+  static void Adopt(Stored& s, const RecordStore& from, RecordStore& to) { s.list = to.Adopt(from, s.list); }
   static void Pack(const NameListEntry& e, RecordStore& records, Stored& s) {
     s.list = records.Keep(e.List);
     s.textAt = e.TextAt;
@@ -471,6 +478,18 @@ class KeyedEntryList {
 
   // Frozen, the list answers empty() and takes as if the nodes marked in
   // Taken() were gone.
+  // Adds the entries left in `other`, a list over the same image, in their
+  // order, as push_back would.
+  void AppendAll(const KeyedEntryList& other) {
+    if (shared_) throw std::logic_error("association list is frozen");
+    for (uint32_t pos = 0; pos < other.nodes_.end(); ++pos) {
+      if (!other.nodes_.live(pos)) continue;
+      Stored s = other.nodes_[pos];
+      Packing::Adopt(s, other.records_, records_);
+      nodes_.Add(s);
+    }
+  }
+
   bool empty() const {
     if (!shared_) return nodes_.empty();
     bool none = shared_->nodes_.size() == taken_.size();
@@ -615,6 +634,9 @@ class TaxiwaySignList {
   explicit TaxiwaySignList(const ByteView* image = nullptr) : records_(image) {}
 
   void push_back(const TaxiwaySignEntry& entry);
+  // Adds the entries left in `other`, a list over the same image, in their
+  // order, as push_back would.
+  void AppendAll(const TaxiwaySignList& other);
 
   bool empty() const { return nodes_.empty(); }
   size_t size() const { return nodes_.size(); }

@@ -8,6 +8,9 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
+#include <string>
+#include <type_traits>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -58,8 +61,8 @@ void DecodeItems(RunState& run, SectionHandler& handler, const SubsectionItem* f
 // The association lists that records take entries from, each with its
 // place in a task's takes, in `run` and in `other` alike.
 constexpr size_t kListCount = 6;
-template <typename Each>
-void ForEachList(RunState& run, RunState& other, Each each) {
+template <typename Run, typename Other, typename Each>
+void ForEachList(Run& run, Other& other, Each each) {
   each(0, run.TaxiwaySignEntries, other.TaxiwaySignEntries);
   each(1, run.NameListEntries, other.NameListEntries);
   each(2, run.AirportSummaryEntries, other.AirportSummaryEntries);
@@ -67,6 +70,25 @@ void ForEachList(RunState& run, RunState& other, Each each) {
   each(4, run.AirportWaypointEntries, other.AirportWaypointEntries);
   each(5, run.AirportNdbEntries, other.AirportNdbEntries);
 }
+
+// What the records of a task queued for the airports, in the lists' own
+// compact form.
+struct GatheredEntries {
+  explicit GatheredEntries(const ByteView* image)
+      : TaxiwaySignEntries(image),
+        NameListEntries(image),
+        AirportSummaryEntries(image),
+        IlsEntries(image),
+        AirportWaypointEntries(image),
+        AirportNdbEntries(image) {}
+  TaxiwaySignList TaxiwaySignEntries;
+  KeyedEntryList<NameListEntry> NameListEntries;
+  KeyedEntryList<AirportSummaryEntry> AirportSummaryEntries;
+  KeyedEntryList<IlsEntry> IlsEntries;
+  KeyedEntryList<WaypointEntry> AirportWaypointEntries;
+  KeyedEntryList<NdbEntry> AirportNdbEntries;
+  std::set<std::pair<uint32_t, std::string>> NavaidDeletes;
+};
 
 // The main run's lists frozen while threads take from them; thawed, they
 // take out for good what was taken.
@@ -95,7 +117,7 @@ struct Task {
   std::vector<XmlFile::Block> text;
   size_t textBytes = 0;
   std::vector<DeferredMessage> messages;
-  std::unique_ptr<TaxiwaySignList> signs;  // in the list's own compact form
+  std::unique_ptr<GatheredEntries> gathered;
   std::array<TakenNodes::Handed, kListCount> takes;
   EndedSubsection ended;
   std::exception_ptr failure;
@@ -222,8 +244,10 @@ class TaskPool {
         if (Holds(task)) {
           for (XmlFile::Block& block : task.text) run_.XmlOut.AppendExpanded(std::move(block));
           GiveOutDeferred(run_, task.messages);
-          if (task.signs)
-            for (const TaxiwaySignEntry& sign : task.signs->Entries()) run_.TaxiwaySignEntries.push_back(sign);
+          if (task.gathered) {
+            ForEachList(run_, *task.gathered, [](size_t, auto& list, auto& more) { list.AppendAll(more); });
+            run_.NavaidDeletes.insert(task.gathered->NavaidDeletes.begin(), task.gathered->NavaidDeletes.end());
+          }
           ForEachList(run_, run_, [&](size_t i, auto& list, auto&) { list.Taken().Commit(task.takes[i]); });
           if (task.ended) ended_ = task.ended;
         } else {
@@ -284,15 +308,27 @@ class TaskPool {
       for (const XmlFile::Block& block : task.text) task.textBytes += block.length;
       task.messages = std::move(decoding.messages);
       decoding.messages.clear();
-      if (!decoding.run.TaxiwaySignEntries.empty()) {
-        task.signs = std::make_unique<TaxiwaySignList>(std::move(decoding.run.TaxiwaySignEntries));
-        decoding.run.TaxiwaySignEntries = TaxiwaySignList(&decoding.run.InputImage);
-      }
+      if (!handler_.TakesFromLists()) Gather(decoding.run, task);
       if (handler_.TakesFromLists())
         ForEachList(decoding.run, decoding.run, [&](size_t i, auto& list, auto&) { task.takes[i] = list.Taken().Hand(); });
     } catch (...) {
       task.failure = std::current_exception();
     }
+  }
+
+  // Moves what the task's records queued out of the thread's run.
+  static void Gather(RunState& run, Task& task) {
+    bool any = !run.NavaidDeletes.empty();
+    ForEachList(run, run, [&](size_t, auto& list, auto&) { any = any || !list.empty(); });
+    if (!any) return;
+    task.gathered = std::make_unique<GatheredEntries>(&run.InputImage);
+    ForEachList(run, *task.gathered, [&](size_t, auto& list, auto& gathered) {
+      using List = std::remove_reference_t<decltype(list)>;
+      gathered = std::move(list);
+      list = List(&run.InputImage);
+    });
+    task.gathered->NavaidDeletes = std::move(run.NavaidDeletes);
+    run.NavaidDeletes.clear();
   }
 
   RunState& run_;

@@ -1,7 +1,9 @@
 // Decoding the subsections of one section on several threads. Each thread
-// decodes whole subsections into memory of its own; the main thread writes
-// their text, console lines and queued taxiway signs in subsection order, so
-// the run gives out exactly what one thread decoding them in turn gives.
+// decodes subsections or pieces of them into memory of its own; the main
+// thread writes their text and console lines and adds the entries they queued
+// for the airports in subsection order, so the run gives out exactly what one
+// thread decoding them in turn gives. Airports take from the lists frozen;
+// what each task took is checked against the tasks before it.
 #pragma once
 
 #include <cstddef>

@@ -67,8 +67,8 @@ class SectionHandler {
 
   // A handler of the same section bound to another run state, for handlers
   // whose subsections may be decoded on other threads (they only read the
-  // input, write text and messages, queue taxiway signs and take from the
-  // association lists); null for the others.
+  // input, write text and messages, queue entries for the airports and take
+  // from the association lists); null for the others.
   virtual std::unique_ptr<SectionHandler> CopyFor(RunState& other) const;
 
   // Where the data of a subsection may be cut so that its pieces can be

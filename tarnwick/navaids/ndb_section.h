@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "tarnwick/driver/byte_view.h"
@@ -38,6 +39,9 @@ class NdbSection : public SectionHandler {
  public:
   using SectionHandler::SectionHandler;
   void DisassembleSubsection(uint32_t id, uint32_t count, uint32_t offset, uint32_t size) override;
+  std::unique_ptr<SectionHandler> CopyFor(RunState& other) const override {
+    return std::make_unique<NdbSection>(other, sectionEntry);
+  }
 
  private:
   void WriteNdb(const ByteView& record);

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "tarnwick/driver/byte_view.h"
 #include "tarnwick/driver/section_directory.h"
@@ -17,6 +18,9 @@ class WaypointSection : public SectionHandler {
  public:
   using SectionHandler::SectionHandler;
   void DisassembleSubsection(uint32_t id, uint32_t count, uint32_t offset, uint32_t size) override;
+  std::unique_ptr<SectionHandler> CopyFor(RunState& other) const override {
+    return std::make_unique<WaypointSection>(other, sectionEntry);
+  }
 };
 
 // Waypoint record fields (offsets from the start of the record).

@@ -1,10 +1,11 @@
 // Airports decoded on several threads take their name-list, summary, ILS,
-// NDB, waypoint and taxiway-sign entries exactly as one thread taking them
-// in file order does: where airports in different pieces want the same
+// NDB, waypoint and taxiway-sign entries, gathered on several threads too,
+// exactly as one thread taking them in file order does: where airports in different pieces want the same
 // entries, where an airport without a name-list entry ends its subsection
 // in the middle, and where the ILS list runs dry before an airport asks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -149,14 +150,21 @@ Bytes ContendedFile(bool spareIls) {
     FsxBuilder::AddSubsection(airports, 0x100 + s, kPerSubsection, std::move(data));
   }
 
-  fixture::NameList list;
-  list.regions = {"K1"};
-  list.countries = {"Testland"};
-  list.states = {"Shire"};
-  Bytes summaries, ils, ndbs, waypoints, signs;
-  auto name = [&](const std::string& ident) {
+  // The other sections come in several subsections each, so that they are
+  // gathered on threads too: two name lists, and the records of each kind
+  // dealt over four subsections in order.
+  std::vector<fixture::NameList> lists(2);
+  for (fixture::NameList& list : lists) {
+    list.regions = {"K1"};
+    list.countries = {"Testland"};
+    list.states = {"Shire"};
+  }
+  std::vector<Bytes> summaries, ils, ndbs, waypoints, signs;
+  size_t named = 0;
+  auto addName = [&](const std::string& ident) {
+    fixture::NameList& list = lists[named++ < 30 ? 0 : 1];
     uint16_t index = static_cast<uint16_t>(list.names.size());
-    list.names.push_back(ident + " Field " + std::to_string(index));
+    list.names.push_back(ident + " Field " + std::to_string(named));
     list.cities.push_back(ident + " Town");
     list.idents.push_back({0, 0, 0, index, index, packed::Ident(ident)});
   };
@@ -164,29 +172,38 @@ Bytes ContendedFile(bool spareIls) {
     const std::string ident = IdentAt(i);
     if (ident == "NONM" || (ident == "DUP" && i != 7)) continue;
     const Place p = PlaceAt(i);
-    name(ident);
-    Append(summaries, fixture::AirportSummaryRecord(packed::Ident(ident), 0x0000000C | uint32_t(i % 3)));
+    addName(ident);
+    summaries.push_back(fixture::AirportSummaryRecord(packed::Ident(ident), 0x0000000C | uint32_t(i % 3)));
     // Only the airports of the first subsection have an ILS.
-    if (i < kPerSubsection) Append(ils, Ils(ident, ident + "A", p));
-    Append(ndbs, Ndb(ident, ident.substr(1), p));
-    Append(waypoints, Waypoint(ident, ident.substr(1) + "W", p));
-    if (i < kPerSubsection) Append(signs, Sign(p, i % 2));
+    if (i < kPerSubsection) ils.push_back(Ils(ident, ident + "A", p));
+    ndbs.push_back(Ndb(ident, ident.substr(1), p));
+    waypoints.push_back(Waypoint(ident, ident.substr(1) + "W", p));
+    if (i < kPerSubsection) signs.push_back(Sign(p, i % 2));
   }
   // The second name-list entry of DUP goes to the second DUP airport, with
   // a second NDB and waypoint that the first one takes too.
-  name("DUP");
-  Append(ndbs, Ndb("DUP", "UPX", PlaceAt(27)));
-  Append(waypoints, Waypoint("DUP", "UPXW", PlaceAt(27)));
-  if (spareIls) Append(ils, Ils("ZZZ", "ZZZA", PlaceAt(50)));
+  addName("DUP");
+  ndbs.push_back(Ndb("DUP", "UPX", PlaceAt(27)));
+  waypoints.push_back(Waypoint("DUP", "UPXW", PlaceAt(27)));
+  if (spareIls) ils.push_back(Ils("ZZZ", "ZZZA", PlaceAt(50)));
 
-  FsxBuilder::AddSubsection(file.AddSection(0x27), 0x100, 1, fixture::NameListRecord(list));
-  const std::pair<uint32_t, Bytes*> sections[] = {{0x2C, &summaries},
-                                                  {0x13, &ils},
-                                                  {0x17, &ndbs},
-                                                  {0x22, &waypoints},
-                                                  {fixture::kSceneryObjectSectionType, &signs}};
-  for (const auto& [type, data] : sections)
-    FsxBuilder::AddSubsection(file.AddSection(type), 0x100, 1, std::move(*data));
+  FsxBuilder::Section& names = file.AddSection(0x27);
+  for (const fixture::NameList& list : lists) FsxBuilder::AddSubsection(names, 0x100, 1, fixture::NameListRecord(list));
+  const std::pair<uint32_t, std::vector<Bytes>*> sections[] = {{0x2C, &summaries},
+                                                               {0x13, &ils},
+                                                               {0x17, &ndbs},
+                                                               {0x22, &waypoints},
+                                                               {fixture::kSceneryObjectSectionType, &signs}};
+  for (const auto& [type, records] : sections) {
+    FsxBuilder::Section& section = file.AddSection(type);
+    const size_t share = (records->size() + 3) / 4;
+    for (size_t first = 0; first < records->size(); first += share) {
+      Bytes data;
+      size_t last = std::min(records->size(), first + share);
+      for (size_t r = first; r < last; ++r) Append(data, (*records)[r]);
+      FsxBuilder::AddSubsection(section, 0x100, static_cast<uint32_t>(last - first), std::move(data));
+    }
+  }
   return file.Build();
 }
 
