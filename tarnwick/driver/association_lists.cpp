@@ -94,12 +94,7 @@ void TaxiwaySignList::push_back(const TaxiwaySignEntry& entry) {
 
 void TaxiwaySignList::AppendAll(const TaxiwaySignList& other) {
   if (shared_) throw std::logic_error("association list is frozen");
-  for (uint32_t pos = 0; pos < other.nodes_.end(); ++pos) {
-    if (!other.nodes_.live(pos)) continue;
-    Node node = other.nodes_[pos];
-    node.record = records_.Adopt(other.records_, node.record);
-    nodes_.Add(node);
-  }
+  nodes_.AppendLive(other.nodes_, [&](Node& node) { node.record = records_.Adopt(other.records_, node.record); });
 }
 
 TaxiwaySignEntry TaxiwaySignList::Unpack(uint32_t pos) const {

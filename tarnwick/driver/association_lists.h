@@ -157,6 +157,18 @@ class ChainedNodes {
       if (!visit(cur) || cur == last) return;
   }
 
+  // Adds the nodes of `other` not taken, in their order, each as
+  // adopt(node) leaves it.
+  template <typename Adopt>
+  void AppendLive(const ChainedNodes& other, Adopt adopt) {
+    for (uint32_t pos = 0; pos < other.end(); ++pos) {
+      if (!other.live(pos)) continue;
+      Node node = other[pos];
+      adopt(node);
+      Add(node);
+    }
+  }
+
   // Takes every node whose position marked(pos) holds for.
   template <typename Marked>
   void TakeMarked(Marked marked) {
@@ -482,12 +494,7 @@ class KeyedEntryList {
   // order, as push_back would.
   void AppendAll(const KeyedEntryList& other) {
     if (shared_) throw std::logic_error("association list is frozen");
-    for (uint32_t pos = 0; pos < other.nodes_.end(); ++pos) {
-      if (!other.nodes_.live(pos)) continue;
-      Stored s = other.nodes_[pos];
-      Packing::Adopt(s, other.records_, records_);
-      nodes_.Add(s);
-    }
+    nodes_.AppendLive(other.nodes_, [&](Stored& s) { Packing::Adopt(s, other.records_, records_); });
   }
 
   bool empty() const {

@@ -10,7 +10,7 @@
 namespace fixture {
 
 TarnwickResult RunTarnwickArgs(const std::vector<std::string>& args, const std::string& xmlPath,
-                               unsigned decodingThreads) {
+                               unsigned decodingThreads, size_t pieceBytes) {
   SetEnvironment("SOURCE_DATE_EPOCH", kTestEpoch);
   CaptureStream out, err;
   TarnwickResult result;
@@ -19,6 +19,7 @@ TarnwickResult RunTarnwickArgs(const std::vector<std::string>& args, const std::
     run.Stdout = out.stream();
     run.Stderr = err.stream();
     run.DecodingThreads = decodingThreads;
+    run.DecodingPieceBytes = pieceBytes;
     result.exitCode = tarnwick::RunTarnwick(run, args);
     result.fs9Mode = run.Fs9Mode;
   }
@@ -36,6 +37,12 @@ TarnwickResult RunTarnwickOn(const TempDir& dir, const Bytes& bgl, const std::ve
   std::vector<std::string> args = {"tarnwick", in, xml};
   args.insert(args.end(), extra.begin(), extra.end());
   return RunTarnwickArgs(args, xml);
+}
+
+size_t CountOf(const std::string& text, const std::string& piece) {
+  size_t n = 0;
+  for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + piece.size())) ++n;
+  return n;
 }
 
 std::string Crlf(const std::string& text) {

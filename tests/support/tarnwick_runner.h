@@ -1,6 +1,7 @@
 // Runs Tarnwick in-process, as main would, and captures what it wrote.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -22,10 +23,11 @@ struct TarnwickResult {
 };
 
 // Runs with the given arguments (args[0] is the program name); xmlPath is read
-// afterwards when it is not empty. decodingThreads as RunState's
-// DecodingThreads (0: as the machine allows).
+// afterwards when it is not empty. decodingThreads and pieceBytes as
+// RunState's DecodingThreads and DecodingPieceBytes (0: as the machine
+// allows; pieces of the usual size).
 TarnwickResult RunTarnwickArgs(const std::vector<std::string>& args, const std::string& xmlPath = {},
-                               unsigned decodingThreads = 0);
+                               unsigned decodingThreads = 0, size_t pieceBytes = 0);
 
 // Writes `bgl` as in.bgl into `dir` and runs "tarnwick <dir>/in.bgl <dir>/out.xml [extra...]".
 TarnwickResult RunTarnwickOn(const TempDir& dir, const Bytes& bgl, const std::vector<std::string>& extra = {});
@@ -41,5 +43,8 @@ std::string TarnwickXml(const std::string& inputName, const std::string& body);
 
 // Turns LF into CR LF, for writing expected XML with plain line feeds.
 std::string Crlf(const std::string& text);
+
+// How often `piece` stands in `text`, the occurrences not overlapping.
+size_t CountOf(const std::string& text, const std::string& piece);
 
 }  // namespace fixture

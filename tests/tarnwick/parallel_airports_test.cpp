@@ -11,8 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "tarnwick/driver/program.h"
-#include "tarnwick/driver/run_state.h"
 #include "tests/support/byte_builder.h"
 #include "tests/support/fsx_airport_records.h"
 #include "tests/support/fsx_builder.h"
@@ -20,7 +18,6 @@
 #include "tests/support/fsx_runway_records.h"
 #include "tests/support/fsx_scenery_records.h"
 #include "tests/support/fsx_waypoint_records.h"
-#include "tests/support/host.h"
 #include "tests/support/tarnwick_runner.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/xml_check.h"
@@ -28,6 +25,7 @@
 namespace {
 
 using fixture::Bytes;
+using fixture::CountOf;
 using fixture::FsxBuilder;
 namespace packed = fixture::packed;
 
@@ -207,40 +205,20 @@ Bytes ContendedFile(bool spareIls) {
   return file.Build();
 }
 
-struct Outcome {
-  int exitCode = -1;
-  std::string out, err, xml;
-};
-
-Outcome RunWith(const fixture::TempDir& dir, unsigned threads, size_t pieceBytes) {
-  fixture::SetEnvironment("SOURCE_DATE_EPOCH", fixture::kTestEpoch);
-  fixture::CaptureStream out, err;
-  Outcome outcome;
-  tarnwick::RunState run;
-  run.Stdout = out.stream();
-  run.Stderr = err.stream();
-  run.DecodingThreads = threads;
-  run.DecodingPieceBytes = pieceBytes;
-  outcome.exitCode = tarnwick::RunTarnwick(run, {"tarnwick", dir.file("in.bgl"), dir.file("out.xml")});
-  outcome.out = out.Take();
-  outcome.err = err.Take();
-  outcome.xml = fixture::ReadFile(dir.file("out.xml"));
-  return outcome;
-}
-
-size_t CountOf(const std::string& text, const std::string& piece) {
-  size_t n = 0;
-  for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + piece.size())) ++n;
-  return n;
+fixture::TarnwickResult RunWith(const fixture::TempDir& dir, unsigned threads, size_t pieceBytes) {
+  return fixture::RunTarnwickArgs({"tarnwick", dir.file("in.bgl"), dir.file("out.xml")}, dir.file("out.xml"),
+                                  threads, pieceBytes);
 }
 
 TEST(ParallelAirports, ThreadsTakeEntriesAsOneThreadDoes) {
   for (bool spareIls : {false, true}) {
     SCOPED_TRACE(spareIls ? "an ILS entry no airport takes" : "the ILS list runs dry");
     fixture::TempDir dir;
-    fixture::WriteFile(dir.file("in.bgl"), ContendedFile(spareIls));
 
-    const Outcome alone = RunWith(dir, 1, 0);
+    const Bytes bgl = ContendedFile(spareIls);
+    fixture::WriteFile(dir.file("in.bgl"), bgl);
+    fixture::KeepAsSeed(bgl);
+    const fixture::TarnwickResult alone = RunWith(dir, 1, 0);
     ASSERT_EQ(alone.exitCode, 0);
     EXPECT_TRUE(fixture::XmlIsWellFormed(alone.xml));
     // NONM ends the second subsection and the third DUP the third one.
@@ -260,7 +238,7 @@ TEST(ParallelAirports, ThreadsTakeEntriesAsOneThreadDoes) {
     const std::pair<unsigned, size_t> shares[] = {{2, 1}, {3, 1}, {8, 1}, {4, 600}, {3, 0}};
     for (auto [threads, pieceBytes] : shares) {
       SCOPED_TRACE(testing::Message() << threads << " threads, pieces of " << pieceBytes);
-      const Outcome shared = RunWith(dir, threads, pieceBytes);
+      const fixture::TarnwickResult shared = RunWith(dir, threads, pieceBytes);
       EXPECT_EQ(shared.exitCode, alone.exitCode);
       EXPECT_EQ(shared.out, alone.out);
       EXPECT_EQ(shared.err, alone.err);

@@ -23,6 +23,7 @@
 namespace {
 
 using fixture::Bytes;
+using fixture::CountOf;
 using fixture::FsxBuilder;
 
 constexpr int kScenerySubsections = 48;
@@ -148,12 +149,6 @@ Outcome RunWith(const fixture::TempDir& dir, unsigned threads, size_t pieceBytes
   outcome.err = err.Take();
   outcome.xml = fixture::ReadFile(dir.file("out.xml"));
   return outcome;
-}
-
-size_t CountOf(const std::string& text, const std::string& piece) {
-  size_t n = 0;
-  for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + piece.size())) ++n;
-  return n;
 }
 
 TEST(ParallelDecoding, EveryThreadCountGivesTheSameRun) {
