@@ -122,13 +122,8 @@ TaxiwaySignEntry TaxiwaySignList::back() const {
 }
 
 void TaxiwaySignList::Thaw() {
-  if (shared_ == this) {
-    if (taken_.size() == nodes_.size())
-      nodes_.Clear();
-    else
-      nodes_.TakeMarked([&](uint32_t pos) { return taken_.Has(pos); });
-    if (nodes_.ReleaseIfEmpty() || nodes_.empty()) records_.Release();
-  }
+  if (shared_ == this && nodes_.TakeMarked(taken_.size(), [&](uint32_t pos) { return taken_.Has(pos); }))
+    records_.Release();
   shared_ = nullptr;
   taken_ = TakenNodes();
 }

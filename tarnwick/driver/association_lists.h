@@ -169,11 +169,18 @@ class ChainedNodes {
     }
   }
 
-  // Takes every node whose position marked(pos) holds for.
+  // Takes every node whose position marked(pos) holds for, `count` of
+  // them; true when no node is left (all memory is then given back).
   template <typename Marked>
-  void TakeMarked(Marked marked) {
-    for (size_t i = 0; i < slots_.size(); ++i)
-      if (slots_[i] != kFree && slots_[i] != kGone) TakeAt(static_cast<uint32_t>(i), false, marked, [](uint32_t) {});
+  bool TakeMarked(size_t count, Marked marked) {
+    if (count == live_) {
+      live_ = 0;
+    } else {
+      for (size_t i = 0; i < slots_.size(); ++i)
+        if (slots_[i] != kFree && slots_[i] != kGone) TakeAt(static_cast<uint32_t>(i), false, marked, [](uint32_t) {});
+    }
+    ReleaseIfEmpty();
+    return live_ == 0;
   }
 
   // Calls each(slot) for the slot of every key that has nodes.
@@ -185,11 +192,6 @@ class ChainedNodes {
 
   // Gives all memory back once no node is left.
   bool ReleaseIfEmpty();
-  // Takes every node and gives all memory back.
-  void Clear() {
-    live_ = 0;
-    ReleaseIfEmpty();
-  }
 
  private:
   static constexpr uint32_t kTaken = 0xFFFFFFFF;  // as Node::next
@@ -516,13 +518,8 @@ class KeyedEntryList {
   }
   // Ends the frozen state; the main run's list takes the marked nodes out.
   void Thaw() {
-    if (shared_ == this) {
-      if (taken_.size() == nodes_.size())
-        nodes_.Clear();
-      else
-        nodes_.TakeMarked([&](uint32_t pos) { return taken_.Has(pos); });
-      if (nodes_.ReleaseIfEmpty() || nodes_.empty()) records_.Release();
-    }
+    if (shared_ == this && nodes_.TakeMarked(taken_.size(), [&](uint32_t pos) { return taken_.Has(pos); }))
+      records_.Release();
     shared_ = nullptr;
     taken_ = TakenNodes();
   }
