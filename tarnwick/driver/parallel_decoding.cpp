@@ -34,8 +34,10 @@ constexpr size_t kListTaskBytes = 32 << 10;
 // thread, straight into the file.
 constexpr size_t kAheadBytes = 4 << 20;
 // Nor do they start a task while decoded tasks waiting to be written hold
-// this much text.
-constexpr size_t kHeldTextBytes = 2 << 20;
+// this much text for each byte of a task's input (some 6 to 11 bytes of
+// text come of it), or at least kLeastHeldText: a few tasks' worth.
+constexpr size_t kHeldTextPerTaskByte = 32;
+constexpr size_t kLeastHeldText = 1 << 20;
 // Threads beyond this many do not pay: the system writes are the limit.
 constexpr unsigned kMostThreads = 7;
 
@@ -197,8 +199,13 @@ struct DecodingRun {
 class TaskPool {
  public:
   TaskPool(RunState& run, SectionHandler& handler, const std::vector<SubsectionItem>& items,
-           std::vector<Task>& tasks, std::vector<size_t>& inputBefore, unsigned threads)
-      : run_(run), handler_(handler), items_(items), tasks_(tasks), inputBefore_(inputBefore) {
+           std::vector<Task>& tasks, std::vector<size_t>& inputBefore, unsigned threads, size_t taskBytes)
+      : run_(run),
+        handler_(handler),
+        items_(items),
+        tasks_(tasks),
+        inputBefore_(inputBefore),
+        heldTextLimit_(std::max(kLeastHeldText, kHeldTextPerTaskByte * taskBytes)) {
     for (unsigned i = 0; i < threads; ++i) decoding_.push_back(std::make_unique<DecodingRun>(run, handler));
     // A thread the system cannot start leaves its work to the others; the
     // main thread decodes whatever no thread has taken.
@@ -281,7 +288,7 @@ class TaskPool {
 
   bool Claimable() const {
     return next_ < tasks_.size() && inputBefore_[next_ + 1] - inputBefore_[written_] <= kAheadBytes &&
-           heldText_ < kHeldTextBytes;
+           heldText_ < heldTextLimit_;
   }
 
   void DecodeLoop(DecodingRun* decoding) {
@@ -346,6 +353,7 @@ class TaskPool {
   bool stop_ = false;
   EndedSubsection ended_;  // of the main run's decoding and the tasks given out
   size_t heldText_ = 0;    // text of the tasks decoded and not given out
+  size_t heldTextLimit_;
 };
 
 }  // namespace
@@ -365,12 +373,12 @@ void DecodeSubsections(RunState& run, SectionHandler& handler, const std::vector
   std::vector<size_t> inputBefore;
   std::vector<Task> tasks;
   std::vector<SubsectionItem> pieces;
+  const size_t pieceBytes = run.DecodingPieceBytes    ? run.DecodingPieceBytes
+                            : handler.TakesFromLists() ? kListTaskBytes
+                                                       : kTaskBytes;
   if (threads > 1 && !run.Deferred) {
     std::unique_ptr<SectionHandler> probe = handler.CopyFor(run);
     if (probe) {
-      size_t pieceBytes = run.DecodingPieceBytes    ? run.DecodingPieceBytes
-                          : handler.TakesFromLists() ? kListTaskBytes
-                                                     : kTaskBytes;
       pieces = CutIntoPieces(handler, items, pieceBytes);
       tasks = MakeTasks(pieces, pieceBytes, inputBefore);
     }
@@ -383,7 +391,7 @@ void DecodeSubsections(RunState& run, SectionHandler& handler, const std::vector
   unsigned helpers = std::min<size_t>(threads - 1, tasks.size() - 1);
   std::optional<FrozenLists> frozen;
   if (handler.TakesFromLists()) frozen.emplace(run);
-  TaskPool pool(run, handler, pieces, tasks, inputBefore, helpers);
+  TaskPool pool(run, handler, pieces, tasks, inputBefore, helpers, pieceBytes);
   pool.Run();
 }
 
