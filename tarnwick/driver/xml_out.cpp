@@ -157,14 +157,18 @@ void XmlFile::WriterLoop() {
     else
       WriteOut(piece.text, piece.length);
     lock.lock();
+    // A thread waiting to queue a block is woken once half the room is free,
+    // so that it queues several at a time while the writer has work left.
+    bool wake = true;
     if (piece.buffer < 0) {
+      wake = queuedBlockBytes_ > kQueuedBlockLimit / 2 && queuedBlockBytes_ - piece.length <= kQueuedBlockLimit / 2;
       queuedBlockBytes_ -= piece.length;
       pool_.Give(std::move(queue_.front().owned));
     } else {
       bufferQueued_[piece.buffer] = false;
     }
     queue_.pop_front();
-    changed_.notify_all();
+    if (wake || queue_.empty()) changed_.notify_all();
   }
 }
 
@@ -198,7 +202,8 @@ void XmlFile::Queue(Piece piece) {
     if (piece.buffer < 0) {
       // Blocks wait for the writer once enough of them are queued, so that
       // memory stays bounded when the writer is the slower side.
-      changed_.wait(lock, [this] { return queuedBlockBytes_ < kQueuedBlockLimit || queue_.empty(); });
+      if (queuedBlockBytes_ >= kQueuedBlockLimit)
+        changed_.wait(lock, [this] { return queuedBlockBytes_ <= kQueuedBlockLimit / 2 || queue_.empty(); });
       queuedBlockBytes_ += piece.length;
     } else {
       bufferQueued_[piece.buffer] = true;
