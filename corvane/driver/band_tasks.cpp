@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "corvane/decoders/airports.h"
 #include "corvane/driver/file_walk.h"
 #include "corvane/driver/output.h"
 #include "corvane/driver/run_state.h"
@@ -24,10 +25,12 @@ namespace {
 // steps waiting.
 constexpr size_t kMostTaskSteps = 4096;
 
-// Bands whose decoders only read the input and the object names, and write
-// XML, damage reports and gathered records.
+// Bands whose decoders only read the input, the object names and the frozen
+// gathered lists, and write XML, damage reports, gathered records and takes
+// from the lists.
 bool DecodedOnWorker(uint32_t type) {
   switch (type) {
+    case kAirports:
     case kVorsDmesIlss:
     case kNdbs:
     case kMarkers:
@@ -36,14 +39,6 @@ bool DecodedOnWorker(uint32_t type) {
     case kExclusions: return true;
     default: return false;
   }
-}
-
-// Bands that a worker may decode once the walk has reached the airports:
-// those above, and the airports themselves when nothing was gathered for
-// them (no ILS, terminal waypoint or taxiway sign), so that they only read
-// the input and the name lists.
-bool DecodedOnWorker(uint32_t type, bool airportsOnWorkers) {
-  return DecodedOnWorker(type) || (type == kAirports && airportsOnWorkers);
 }
 
 size_t InputBytes(const WalkStep& step) {
@@ -65,6 +60,7 @@ struct Task {
   std::vector<ExpandedBlock> output;
   std::vector<std::pair<const char*, size_t>> damage;
   GatheredLists gathered;
+  TakenPositions taken;  // from the frozen lists
   std::exception_ptr error;
 };
 
@@ -98,7 +94,12 @@ struct WalkTasks::State {
   // and does not change while workers read it.
   std::vector<WalkStep> nameLists;
   bool reachedAirports = false;
-  bool airportsOnWorkers = false;
+  // From the first airport band on, the gathered lists are frozen and the
+  // airports of every task, wherever decoded, take through a GatheredTakes.
+  // These are the takes of the tasks written so far: a task decoded on the
+  // main thread marks its own here, a worker's are checked against them.
+  bool frozen = false;
+  GatheredTakes taken;
 
   // Shared with the workers, under the mutex. `queue` holds the tasks from
   // `nextEmit` on; a worker takes the next task from `nextClaim` that lies
@@ -147,6 +148,10 @@ struct WalkTasks::State {
     local.File = run.File;
     local.Settings = run.Settings;
     bool namesRead = false;
+    // What this worker's airports take from the frozen lists, one task at a
+    // time.
+    GatheredTakes own;
+    bool ownSized = false;
     std::unique_lock<std::mutex> lock(mutex);
     for (;;) {
       changed.wait(lock, [this] {
@@ -169,6 +174,13 @@ struct WalkTasks::State {
           RunWalkSteps(local, nameLists.data(), nameLists.size());
           namesRead = true;
         }
+        if (task.airports) {
+          // Airport tasks come only once the lists are frozen.
+          if (!ownSized) own.Reset(run.Lists);
+          ownSized = true;
+          local.FrozenLists = &run.Lists;
+          local.Takes = &own;
+        }
         local.DeferredDamage = &task.damage;
         local.Lists = GatheredLists{};
         StartCapture(local.Output);
@@ -178,6 +190,9 @@ struct WalkTasks::State {
       } catch (...) {
         task.error = std::current_exception();
       }
+      if (local.Takes) task.taken = TakenPositions(own);
+      local.Takes = nullptr;
+      local.FrozenLists = nullptr;
       local.DeferredDamage = nullptr;
       lock.lock();
       task.status = Task::kDone;
@@ -186,11 +201,32 @@ struct WalkTasks::State {
   }
 
   // Before the first airport band, every task before it is written, so
-  // that all gathered records are in the run's lists.
+  // that all gathered records are in the run's lists; then the lists are
+  // frozen. The walk takes the types in descending order: no band after the
+  // airports gathers anything.
   void ReachAirports() {
     if (reachedAirports) return;
     reachedAirports = true;
     Close();
+    EmitAll();
+    FreezeGatheredLists(run);
+    taken.Reset(run.Lists);
+    run.FrozenLists = &run.Lists;
+    run.Takes = &taken;
+    frozen = true;
+  }
+
+  // After the last task: the lists take what the airports took, as if they
+  // had taken from them directly.
+  void Thaw() {
+    if (!frozen) return;
+    run.FrozenLists = nullptr;
+    run.Takes = nullptr;
+    frozen = false;
+    ThawGatheredLists(run, taken);
+  }
+
+  void EmitAll() {
     for (;;) {
       {
         std::lock_guard<std::mutex> lock(mutex);
@@ -198,12 +234,24 @@ struct WalkTasks::State {
       }
       EmitNext();
     }
-    airportsOnWorkers = run.Lists.IlsList.empty() && run.Lists.TerminalWaypointList.empty() &&
-                        run.Lists.TaxiwaySignList.empty();
   }
 
-  bool OnWorker(const WalkStep& step) {
-    return step.kind != WalkStep::kBand || DecodedOnWorker(step.type, airportsOnWorkers);
+  bool OnWorker(const WalkStep& step) { return step.kind != WalkStep::kBand || DecodedOnWorker(step.type); }
+
+  // Whether a worker's airports took an entry that a task written before
+  // took too: its result is then not what one thread would have written. A
+  // sign that it took but did not write changed nothing: the signs it took
+  // after are those one thread takes, and the sign itself is taken already.
+  bool Conflicts(const Task& task) const {
+    return taken.Ils.Any(task.taken.Ils) || taken.TerminalWaypoints.Any(task.taken.TerminalWaypoints) ||
+           taken.TaxiwaySigns.Taken.Any(task.taken.WrittenSigns);
+  }
+
+  // Marks in `taken` what a worker's task took, once its result is written.
+  void Commit(const Task& task) {
+    for (uint32_t last : task.taken.Ils) taken.Ils.Mark(last);
+    for (uint32_t last : task.taken.TerminalWaypoints) taken.TerminalWaypoints.Mark(last);
+    for (uint32_t sign : task.taken.TaxiwaySigns) taken.TaxiwaySigns.Taken.Mark(sign);
   }
 
   void Add(const WalkStep& step) {
@@ -256,12 +304,21 @@ struct WalkTasks::State {
       lock.lock();
       changed.wait(lock, [&task] { return task.status == Task::kDone; });
       lock.unlock();
-      for (const auto& [what, offset] : task.damage) ReportDamage(run, what, offset);
-      AppendAll(run.Lists.IlsList, task.gathered.IlsList);
-      AppendAll(run.Lists.TerminalWaypointList, task.gathered.TerminalWaypointList);
-      AppendAll(run.Lists.TaxiwaySignList, task.gathered.TaxiwaySignList);
-      WriteBlocks(run, task.output);
-      if (task.error) std::rethrow_exception(task.error);
+      if (!task.error && Conflicts(task)) {
+        // Decoded again here against the takes of the tasks before it; what
+        // the worker left is dropped.
+        task.output.clear();
+        task.damage.clear();
+        RunWalkSteps(run, task.steps.data(), task.steps.size());
+      } else {
+        for (const auto& [what, offset] : task.damage) ReportDamage(run, what, offset);
+        AppendAll(run.Lists.IlsList, task.gathered.IlsList);
+        AppendAll(run.Lists.TerminalWaypointList, task.gathered.TerminalWaypointList);
+        AppendAll(run.Lists.TaxiwaySignList, task.gathered.TaxiwaySignList);
+        Commit(task);
+        WriteBlocks(run, task.output);
+        if (task.error) std::rethrow_exception(task.error);
+      }
     }
     lock.lock();
     queue.pop_front();
@@ -273,7 +330,12 @@ struct WalkTasks::State {
 
 WalkTasks::WalkTasks(RunState& run) : state_(std::make_unique<State>(run)) {}
 
-WalkTasks::~WalkTasks() { state_->StopWorkers(); }
+WalkTasks::~WalkTasks() {
+  state_->StopWorkers();
+  // A walk ended early leaves no pointer to its takes behind.
+  state_->run.FrozenLists = nullptr;
+  state_->run.Takes = nullptr;
+}
 
 void WalkTasks::Add(const WalkStep& step) {
   State& s = *state_;
@@ -296,14 +358,9 @@ void WalkTasks::Add(const WalkStep& step) {
 void WalkTasks::Finish() {
   State& s = *state_;
   s.Close();
-  for (;;) {
-    {
-      std::lock_guard<std::mutex> lock(s.mutex);
-      if (s.queue.empty()) break;
-    }
-    s.EmitNext();
-  }
+  s.EmitAll();
   s.StopWorkers();
+  s.Thaw();
 }
 
 }  // namespace corvane

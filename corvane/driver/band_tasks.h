@@ -5,9 +5,14 @@
 // XML runs on a worker thread into memory: its output, its damage reports and
 // the records it gathers are kept, and the main thread writes, reports and
 // appends them when the task's turn comes, so the run gives exactly the bytes
-// and messages of a walk on one thread. Airports, the name list and the
-// models stay on the main thread, which also runs the next task itself,
-// straight into the file, when no worker has taken it.
+// and messages of a walk on one thread. Airports take entries of the lists
+// gathered before them; from the first airport band on, the lists are
+// frozen, and each task's airports take from them through takes of their
+// own, which the main thread checks against those of the tasks written
+// before: a task that took an entry taken already is decoded again on the
+// main thread. The name list and the models stay on the main thread, which
+// also runs the next task itself, straight into the file, when no worker has
+// taken it.
 #pragma once
 
 #include <cstddef>
