@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <future>
 #include <optional>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "corvane/decoders/approaches.h"
@@ -295,18 +297,34 @@ void DecodeAirports(RunState& run, uint32_t /*count*/, uint32_t offset, uint32_t
   }
 }
 
-void FreezeGatheredLists(RunState& run) {
+void FreezeGatheredLists(RunState& run, bool sideBySide) {
+  // The three lists are indexed side by side, each on a thread of its own
+  // where the system gives one: the workers wait for all of them.
+  auto waypoints = [&run] {
+    FieldText text;
+    run.Lists.TerminalWaypointList.IndexAll(TerminalWaypointKeyOf(text));
+  };
+  auto signs = [&run] { run.Lists.TaxiwaySignList.PlaceAll(SignPositionOf(run)); };
+  std::future<void> aside[2];
+  auto start = [sideBySide](std::future<void>& helper, auto job) {
+    if (!sideBySide) return job();
+    try {
+      helper = std::async(std::launch::async, job);
+    } catch (const std::system_error&) {
+      job();
+    }
+  };
+  start(aside[0], waypoints);
+  start(aside[1], signs);
   IndexIlsList(run);
-  FieldText text;
-  run.Lists.TerminalWaypointList.IndexAll(TerminalWaypointKeyOf(text));
-  run.Lists.TaxiwaySignList.PlaceAll(SignPositionOf(run));
+  // An exception of a helper (out of memory) comes out here.
+  for (std::future<void>& helper : aside)
+    if (helper.valid()) helper.get();
 }
 
 void ThawGatheredLists(RunState& run, const GatheredTakes& taken) {
-  MarkIlsTaken(run, taken.Ils);
-  FieldText text;
-  for (uint32_t last : taken.TerminalWaypoints.Marked())
-    run.Lists.TerminalWaypointList.MarkTaken(last, TerminalWaypointKeyOf(text));
+  run.Lists.IlsList.MarkTaken(taken.Ils);
+  run.Lists.TerminalWaypointList.MarkTaken(taken.TerminalWaypoints);
   run.Lists.TaxiwaySignList.MarkTaken(taken.TaxiwaySigns.Taken);
 }
 

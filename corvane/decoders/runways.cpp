@@ -152,11 +152,6 @@ void IndexIlsList(RunState& run) {
   run.Lists.IlsList.IndexAll(IlsKeyOf(run, text));
 }
 
-void MarkIlsTaken(RunState& run, const TakenNodes& taken) {
-  FieldText text;
-  for (uint32_t last : taken.Marked()) run.Lists.IlsList.MarkTaken(last, IlsKeyOf(run, text));
-}
-
 void WriteRunwayEnds(RunState& run, uint32_t primaryIdent, uint32_t secondaryIdent) {
   FieldText primary{}, secondary{}, ils;
   if (primaryIdent != 0) UnpackIdentPlain(primaryIdent, primary);

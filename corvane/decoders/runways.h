@@ -8,7 +8,6 @@
 namespace corvane {
 
 struct RunState;
-class TakenNodes;
 
 // The fixed fields of a runway subrecord; its child subrecords follow.
 inline constexpr uint32_t kRunwayFixedSize = 52;
@@ -25,9 +24,7 @@ uint32_t WriteRunway(RunState& run, const char* elementName, uint32_t offset, ui
 void WriteRunwayEnds(RunState& run, uint32_t primaryIdent, uint32_t secondaryIdent);
 
 // Indexes the run's gathered ILS whole, so that runway ends may take from
-// the list while it is frozen; marks taken, the ordinary way, the ILS whose
-// keys' last nodes are marked in `taken`.
+// the list while it is frozen.
 void IndexIlsList(RunState& run);
-void MarkIlsTaken(RunState& run, const TakenNodes& taken);
 
 }  // namespace corvane

@@ -94,6 +94,9 @@ struct WalkTasks::State {
   // and does not change while workers read it.
   std::vector<WalkStep> nameLists;
   bool reachedAirports = false;
+  // Set, under the mutex, when the walk reaches the airports: the name lists
+  // are all handed on, and the workers read them.
+  bool airportsNear = false;
   // From the first airport band on, the gathered lists are frozen and the
   // airports of every task, wherever decoded, take through a GatheredTakes.
   // These are the takes of the tasks written so far: a task decoded on the
@@ -148,32 +151,49 @@ struct WalkTasks::State {
     local.File = run.File;
     local.Settings = run.Settings;
     bool namesRead = false;
+    bool namesTried = false;
+    // The run's name tables and index, built the same way; what they report
+    // was reported by the run itself.
+    auto readNames = [this, &local, &namesRead] {
+      std::vector<std::pair<const char*, size_t>> ignored;
+      local.DeferredDamage = &ignored;
+      if (!CreateLookupTables(local)) throw std::bad_alloc();
+      RunWalkSteps(local, nameLists.data(), nameLists.size());
+      local.DeferredDamage = nullptr;
+      namesRead = true;
+    };
     // What this worker's airports take from the frozen lists, one task at a
     // time.
     GatheredTakes own;
     bool ownSized = false;
     std::unique_lock<std::mutex> lock(mutex);
     for (;;) {
-      changed.wait(lock, [this] {
+      changed.wait(lock, [this, &namesTried] {
         nextClaim = std::max(nextClaim, nextEmit);
-        return stopping || (nextClaim < nextEmit + queue.size() && nextClaim < nextEmit + workerCount);
+        return stopping || (airportsNear && !namesTried) ||
+               (nextClaim < nextEmit + queue.size() && nextClaim < nextEmit + workerCount);
       });
       if (stopping) return;
+      if (airportsNear && !namesTried) {
+        // Read while the main thread freezes the lists; a failure is met
+        // again with the first airport task.
+        namesTried = true;
+        lock.unlock();
+        try {
+          readNames();
+        } catch (...) {
+        }
+        local.DeferredDamage = nullptr;
+        lock.lock();
+        continue;
+      }
       Task& task = *queue[nextClaim - nextEmit];
       ++nextClaim;
       if (task.status != Task::kWaiting || task.mainOnly) continue;
       task.status = Task::kOnWorker;
       lock.unlock();
       try {
-        if (task.airports && !namesRead) {
-          // The run's name tables and index, built the same way; what they
-          // report was reported by the run itself.
-          std::vector<std::pair<const char*, size_t>> ignored;
-          local.DeferredDamage = &ignored;
-          if (!CreateLookupTables(local)) throw std::bad_alloc();
-          RunWalkSteps(local, nameLists.data(), nameLists.size());
-          namesRead = true;
-        }
+        if (task.airports && !namesRead) readNames();
         if (task.airports) {
           // Airport tasks come only once the lists are frozen.
           if (!ownSized) own.Reset(run.Lists);
@@ -207,9 +227,14 @@ struct WalkTasks::State {
   void ReachAirports() {
     if (reachedAirports) return;
     reachedAirports = true;
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      airportsNear = true;
+    }
+    changed.notify_all();
     Close();
     EmitAll();
-    FreezeGatheredLists(run);
+    FreezeGatheredLists(run, workerCount > 0);
     taken.Reset(run.Lists);
     run.FrozenLists = &run.Lists;
     run.Takes = &taken;

@@ -145,6 +145,15 @@ void PlacedGatheredList::MarkTaken(const TakenNodes& taken) {
   last_.reset();
 }
 
+void KeyedGatheredList::MarkTaken(const TakenNodes& taken) {
+  if (taken.Marked().empty()) return;
+  auto mark = [&taken](uint32_t& last) {
+    if (!(last & kTaken) && taken.Has(last)) last |= kTaken;  // kEnd carries the mark
+  };
+  for (uint32_t& last : slots_) mark(last);
+  for (auto& [key, last] : long_) mark(last);
+}
+
 std::vector<uint32_t> KeyedGatheredList::TakeChain(uint32_t& last) {
   std::vector<uint32_t> positions;
   if (last & kTaken) return positions;

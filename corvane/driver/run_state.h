@@ -244,21 +244,9 @@ class KeyedGatheredList : public GatheredList {
     std::reverse(positions.begin(), positions.end());
     return positions;
   }
-  // Takes, as Take does, the nodes of the key whose last node TakeFrozen
-  // marked.
-  template <typename KeyOf>
-  void MarkTaken(uint32_t last, KeyOf keyOf) {
-    const char* key = last < size() ? keyOf((*this)[last]) : nullptr;
-    if (!key) return;
-    std::string_view text(key);
-    uint32_t* slot = nullptr;
-    if (text.size() <= 8) {
-      if (!slots_.empty()) slot = &slots_[SlotOf(gathered_detail::PackedKey(text), keyOf)];
-    } else if (auto it = long_.find(text); it != long_.end()) {
-      slot = &it->second;
-    }
-    if (slot && *slot == last) *slot |= kTaken;
-  }
+  // Takes, as Take does, the nodes of every key whose last node TakeFrozen
+  // marked in `taken`.
+  void MarkTaken(const TakenNodes& taken);
 
  private:
   static constexpr uint32_t kEnd = 0xFFFFFFFF;
