@@ -149,9 +149,11 @@ void PlaceTerminalWaypoints(RunState& run, const char* ident) {
 }
 
 // The name-list attributes of the first index entry of the ident field; an
-// ident listed twice would repeat the attributes.
+// ident listed twice would repeat the attributes. A worker thread reads the
+// tables of the run it decodes for, which no longer change by then.
 void WriteNameListAttributes(RunState& run, uint32_t identField) {
-  std::optional<IcaoIndexEntry> first = run.IcaoIndex.Find(identField);
+  const RunState& lists = run.Main ? *run.Main : run;
+  std::optional<IcaoIndexEntry> first = lists.IcaoIndex.Find(identField);
   if (!first) return;
   const IcaoIndexEntry& entry = *first;
   const struct {
@@ -159,10 +161,10 @@ void WriteNameListAttributes(RunState& run, uint32_t identField) {
     const SortedTable& table;
     uint32_t position;
   } names[] = {
-      {"\n\t\tcity=", run.CityNames, entry.cityPosition},
-      {"\n\t\tstate=", run.StateNames, entry.statePosition},
-      {"\n\t\tcountry=", run.CountryNames, entry.countryPosition},
-      {"\n\t\tregion=", run.RegionNames, entry.regionPosition},
+      {"\n\t\tcity=", lists.CityNames, entry.cityPosition},
+      {"\n\t\tstate=", lists.StateNames, entry.statePosition},
+      {"\n\t\tcountry=", lists.CountryNames, entry.countryPosition},
+      {"\n\t\tregion=", lists.RegionNames, entry.regionPosition},
   };
   for (const auto& name : names) {
     std::optional<SortedTableEntry> found = EntryAt(name.table, name.position);

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <deque>
 #include <exception>
-#include <new>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -88,15 +87,7 @@ struct WalkTasks::State {
   unsigned workerCount = 0;  // threads besides the main one
   std::unique_ptr<Task> open;
   size_t closed = 0;  // tasks handed on so far
-  // The name-list bands of the walk, which a worker decodes again into its
-  // own tables before it decodes airports. The walk takes the types in
-  // descending order, so the list is complete before the first airport band
-  // and does not change while workers read it.
-  std::vector<WalkStep> nameLists;
   bool reachedAirports = false;
-  // Set, under the mutex, when the walk reaches the airports: the name lists
-  // are all handed on, and the workers read them.
-  bool airportsNear = false;
   // From the first airport band on, the gathered lists are frozen and the
   // airports of every task, wherever decoded, take through a GatheredTakes.
   // These are the takes of the tasks written so far: a task decoded on the
@@ -150,52 +141,26 @@ struct WalkTasks::State {
     local.Main = &run;
     local.File = run.File;
     local.Settings = run.Settings;
-    bool namesRead = false;
-    bool namesTried = false;
-    // The run's name tables and index, built the same way; what they report
-    // was reported by the run itself.
-    auto readNames = [this, &local, &namesRead] {
-      std::vector<std::pair<const char*, size_t>> ignored;
-      local.DeferredDamage = &ignored;
-      if (!CreateLookupTables(local)) throw std::bad_alloc();
-      RunWalkSteps(local, nameLists.data(), nameLists.size());
-      local.DeferredDamage = nullptr;
-      namesRead = true;
-    };
     // What this worker's airports take from the frozen lists, one task at a
     // time.
     GatheredTakes own;
     bool ownSized = false;
     std::unique_lock<std::mutex> lock(mutex);
     for (;;) {
-      changed.wait(lock, [this, &namesTried] {
+      changed.wait(lock, [this] {
         nextClaim = std::max(nextClaim, nextEmit);
-        return stopping || (airportsNear && !namesTried) ||
-               (nextClaim < nextEmit + queue.size() && nextClaim < nextEmit + workerCount);
+        return stopping || (nextClaim < nextEmit + queue.size() && nextClaim < nextEmit + workerCount);
       });
       if (stopping) return;
-      if (airportsNear && !namesTried) {
-        // Read while the main thread freezes the lists; a failure is met
-        // again with the first airport task.
-        namesTried = true;
-        lock.unlock();
-        try {
-          readNames();
-        } catch (...) {
-        }
-        local.DeferredDamage = nullptr;
-        lock.lock();
-        continue;
-      }
       Task& task = *queue[nextClaim - nextEmit];
       ++nextClaim;
       if (task.status != Task::kWaiting || task.mainOnly) continue;
       task.status = Task::kOnWorker;
       lock.unlock();
       try {
-        if (task.airports && !namesRead) readNames();
         if (task.airports) {
-          // Airport tasks come only once the lists are frozen.
+          // Airport tasks come only once the lists are frozen and the name
+          // tables shared (ReachAirports), so both are only read here.
           if (!ownSized) own.Reset(run.Lists);
           ownSized = true;
           local.FrozenLists = &run.Lists;
@@ -221,19 +186,18 @@ struct WalkTasks::State {
   }
 
   // Before the first airport band, every task before it is written, so
-  // that all gathered records are in the run's lists; then the lists are
-  // frozen. The walk takes the types in descending order: no band after the
-  // airports gathers anything.
+  // that all gathered records are in the run's lists and every name list is
+  // read into the run's tables, on this thread, with its damage reported
+  // where one thread reports it; then the lists are frozen and the name
+  // tables made ready to be read side by side. The walk takes the types in
+  // descending order: no band after the airports gathers anything or reads
+  // a name list. The first airport task is handed on after this.
   void ReachAirports() {
     if (reachedAirports) return;
     reachedAirports = true;
-    {
-      std::lock_guard<std::mutex> lock(mutex);
-      airportsNear = true;
-    }
-    changed.notify_all();
     Close();
     EmitAll();
+    ShareNameTables(run);
     FreezeGatheredLists(run, workerCount > 0);
     taken.Reset(run.Lists);
     run.FrozenLists = &run.Lists;
@@ -280,7 +244,6 @@ struct WalkTasks::State {
   }
 
   void Add(const WalkStep& step) {
-    if (step.kind == WalkStep::kBand && step.type == kNameList) nameLists.push_back(step);
     size_t bytes = InputBytes(step);
     size_t largest = step.kind == WalkStep::kBand ? kLargestWorkerInput : kLargestRecordOnWorker;
     bool mainOnly = !OnWorker(step) || bytes > largest;

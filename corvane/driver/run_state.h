@@ -592,8 +592,10 @@ struct RunState {
   // files out.
   size_t DecodingTaskBytes = 0;
   // Set on the run state of a band decoded on a worker thread: the run it
-  // belongs to, whose object names it reads (under ObjectNamesLock), and
-  // where its damage reports wait, in order, for the main thread.
+  // belongs to, whose object names it reads (under ObjectNamesLock), whose
+  // name tables and ICAO index its airports read (complete and unchanging
+  // by then: ShareNameTables), and where its damage reports wait, in order,
+  // for the main thread.
   RunState* Main = nullptr;
   std::vector<std::pair<const char*, size_t>>* DeferredDamage = nullptr;
   // While airports are decoded side by side the gathered lists do not
