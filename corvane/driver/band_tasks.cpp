@@ -67,7 +67,12 @@ void AppendAll(GatheredList& to, const GatheredList& from) {
   for (size_t i = 0; i < from.size(); ++i) AppendGathered(to, from[i].first, from[i].second);
 }
 
-size_t TaskBytes(const RunState& run) { return run.DecodingTaskBytes ? run.DecodingTaskBytes : kTaskInputBytes; }
+// The input of a task, and the slice size of a large band, for airport bands
+// or others.
+size_t TaskBytes(const RunState& run, bool airports) {
+  if (run.DecodingTaskBytes) return run.DecodingTaskBytes;
+  return airports ? kAirportTaskInputBytes : kTaskInputBytes;
+}
 
 }  // namespace
 
@@ -247,7 +252,8 @@ struct WalkTasks::State {
     size_t bytes = InputBytes(step);
     size_t largest = step.kind == WalkStep::kBand ? kLargestWorkerInput : kLargestRecordOnWorker;
     bool mainOnly = !OnWorker(step) || bytes > largest;
-    if (mainOnly || (open && (open->inputBytes >= TaskBytes(run) || open->steps.size() >= kMostTaskSteps))) Close();
+    bool full = open && (open->inputBytes >= TaskBytes(run, open->airports) || open->steps.size() >= kMostTaskSteps);
+    if (mainOnly || full) Close();
     if (!open) open = std::make_unique<Task>();
     open->steps.push_back(step);
     open->inputBytes += bytes;
@@ -329,7 +335,7 @@ void WalkTasks::Add(const WalkStep& step) {
   State& s = *state_;
   if (step.kind == WalkStep::kBand && step.type == kAirports) s.ReachAirports();
   size_t length = step.values[2];
-  size_t taskBytes = TaskBytes(s.run);
+  size_t taskBytes = TaskBytes(s.run, step.kind == WalkStep::kBand && step.type == kAirports);
   if (!s.OnWorker(step) || step.kind != WalkStep::kBand || length <= taskBytes || length > kLargestWorkerInput) {
     s.Add(step);
     return;

@@ -44,6 +44,10 @@ struct WalkStep {
 // task holds stays small (each slice's walk passes over the records before
 // it, so a band has at most kMostSlices).
 inline constexpr size_t kTaskInputBytes = 128 << 10;
+// The same for airport bands, whose text is several times their input: the
+// text that workers hold until it is written, and what the allocator keeps
+// of it, stays small. The largest band on a worker is the same.
+inline constexpr size_t kAirportTaskInputBytes = 24 << 10;
 inline constexpr size_t kMostSlices = 64;
 // A band larger than this, or a boundary or geopol record larger than
 // kLargestRecordOnWorker, is decoded on the main thread, straight into the

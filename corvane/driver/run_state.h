@@ -588,7 +588,7 @@ struct RunState {
   // alone); 0 leaves the count to DecodingThreadCount.
   unsigned DecodingThreads = 0;
   // Input gathered into one task, and the slice size of a large band; 0:
-  // kTaskInputBytes. Tests and the fuzz target make it small to share small
+  // kTaskInputBytes, or kAirportTaskInputBytes for airports. Tests and the fuzz target make it small to share small
   // files out.
   size_t DecodingTaskBytes = 0;
   // Set on the run state of a band decoded on a worker thread: the run it
