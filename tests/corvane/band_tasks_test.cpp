@@ -389,6 +389,65 @@ TEST(BandTasks, AirportsWithNothingGatheredGiveTheSameBytesOnWorkers) {
   }
 }
 
+// Workers' airports read the run's own name tables. The city table is large
+// enough that its key-order view would be built only after many lookups,
+// while airports run on several threads; a name list whose state list is
+// damaged keeps the names before the damage and is reported once, where one
+// thread reports it, however many threads decode the airports.
+TEST(BandTasks, AirportsReadTheRunsNameTablesOnEveryThread) {
+  std::vector<std::string> cities;
+  for (int i = 0; i < 400; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "City%03d", i);
+    cities.push_back(name);
+  }
+  const char* const idents[] = {"LSZH", "LSGG", "LSZB", "EDDF"};
+  std::vector<fixture::Fs9IcaoEntry> index;
+  for (uint16_t i = 0; i < 3; ++i)
+    index.push_back({0, 0, i, static_cast<uint16_t>(7 + 190 * i), fixture::Fs9IdentField(idents[i])});
+  fixture::Fs9Builder b;
+  auto& names = b.AddGroup(0x27);
+  fixture::Fs9Builder::AddBand(
+      names, 0x10, 1,
+      fixture::Fs9NameListRecord({"LS"}, {"Switzerland"}, {"Bern", std::string(300, 'x'), "Zurich"}, cities, index));
+  auto airport = [](const char* ident, double lat) {
+    fixture::Fs9Airport a;
+    a.lat = lat;
+    a.identField = fixture::Fs9IdentField(ident);
+    a.name = std::string("Airport ") + ident;
+    return fixture::Fs9AirportRecord(a);
+  };
+  auto& airports = b.AddGroup(0x03);
+  for (int k = 0; k < 6; ++k) {
+    std::vector<Bytes> records;
+    for (int i = 0; i < 1200; ++i) records.push_back(airport(idents[i % 4], 40 + k));
+    fixture::Fs9Builder::AddBand(airports, 0x20, 0, Join(records));
+  }
+  Bytes bytes = b.Build();
+  uint32_t record = b.bandOffsets[0][0];
+  uint32_t stateList = 0;
+  for (int i = 0; i < 4; ++i) stateList |= uint32_t{bytes[record + 26 + i]} << (8 * i);
+  std::string damage = Warning("name list", record + stateList);
+
+  RunOutcome one = RunWithThreads(bytes, "1");
+  EXPECT_EQ(one.exitCode, 0);
+  EXPECT_EQ(one.console,
+            "Corvane version 1.7 / WIN32\nAnalyzing <file>...\n" + damage + "Done!\nOutput saved as <file>\n");
+  EXPECT_NE(one.xml.find("alt=\"0.00\"\r\n\t\tcity=\"City007\"\r\n\t\tstate=\"Bern\"\r\n\t\tcountry=\"Switzerland\""
+                         "\r\n\t\tregion=\"LS\""),
+            std::string::npos);
+  // The states after the damaged name are not in the table.
+  EXPECT_NE(one.xml.find("alt=\"0.00\"\r\n\t\tcity=\"City197\"\r\n\t\tcountry=\"Switzerland\""), std::string::npos);
+  EXPECT_NE(one.xml.find("alt=\"0.00\"\r\n\t\tcity=\"City387\"\r\n\t\tcountry=\"Switzerland\""), std::string::npos);
+  for (const char* threads : {"2", "3", "7"}) {
+    SCOPED_TRACE(std::string(threads) + " threads");
+    RunOutcome many = RunWithThreads(bytes, threads);
+    EXPECT_EQ(many.exitCode, 0);
+    EXPECT_EQ(many.console, one.console);
+    EXPECT_TRUE(many.xml == one.xml) << "the XML differs";
+  }
+}
+
 // ---------------------------------------------------------------- airports that contend
 
 // Airports of one cluster; the cluster is repeated further east, so that a
