@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <deque>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -99,6 +100,8 @@ struct WalkTasks::State {
   // main thread marks its own here, a worker's are checked against them.
   bool frozen = false;
   GatheredTakes taken;
+  // The blocks that the workers capture their output in.
+  std::shared_ptr<BlockPool> blocks = MakeBlockPool();
 
   // Shared with the workers, under the mutex. `queue` holds the tasks from
   // `nextEmit` on; a worker takes the next task from `nextClaim` that lies
@@ -146,6 +149,7 @@ struct WalkTasks::State {
     local.Main = &run;
     local.File = run.File;
     local.Settings = run.Settings;
+    local.Output.blockPool = blocks;
     // What this worker's airports take from the frozen lists, one task at a
     // time.
     GatheredTakes own;

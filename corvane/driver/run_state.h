@@ -44,11 +44,14 @@ struct FileMapping {
 };
 
 struct OutputWriter;
+struct BlockPool;
 
 // Output whose line ends are already CR LF, ready to be written as it is.
 struct ExpandedBlock {
   std::unique_ptr<char[]> bytes;
   size_t size = 0;
+  // Where the bytes go back once written, for another block; none: freed.
+  std::shared_ptr<BlockPool> pool;
 };
 
 // The XML output file. Text goes through WriteText/WriteFormatted, which
@@ -76,6 +79,9 @@ struct OutputStream {
   // the main thread to write in file order.
   bool capturing = false;
   std::vector<ExpandedBlock> captured;
+  // Where captured blocks come from, shared by the workers of one walk, or
+  // none: each block is allocated for its bytes.
+  std::shared_ptr<BlockPool> blockPool;
 };
 
 // One entry of the airport name index, as read from the name list.
