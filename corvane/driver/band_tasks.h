@@ -12,7 +12,8 @@
 // before: a task that took an entry taken already is decoded again on the
 // main thread. The name list and the models stay on the main thread, which
 // also runs the next task itself, straight into the file, when no worker has
-// taken it.
+// taken it; every name list is read before the first airport task, and the
+// airports on every thread read the run's name tables.
 #pragma once
 
 #include <cstddef>

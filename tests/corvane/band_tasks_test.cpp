@@ -336,7 +336,7 @@ TEST(BandTasks, AnyNumberOfThreadsGivesTheSameBytes) {
 
 // Airports alone, with the name list that gives their city, state, country
 // and region: nothing is gathered for them, so workers decode them too,
-// each with name tables of its own. Two name lists: the second replaces the
+// reading the run's name tables. Two name lists: the second replaces the
 // index and adds names. Damage ends one band early.
 TEST(BandTasks, AirportsWithNothingGatheredGiveTheSameBytesOnWorkers) {
   fixture::Fs9Builder b;
