@@ -30,7 +30,7 @@ constexpr size_t kExpandedSize = 2 * kBufferSize + 16;
 // Captured output is kept in pieces of this size, before CR LF: large
 // enough that the writer hands the system few writes, small enough that a
 // task's last, partial piece wastes little of a pooled block.
-constexpr size_t kCaptureSize = 128 << 10;
+constexpr size_t kCaptureSize = 256 << 10;
 // A pooled block holds a whole capture buffer expanded, and the one block
 // that the copy may store past its end.
 constexpr size_t kPooledBlockSize = 2 * kCaptureSize + 16;
