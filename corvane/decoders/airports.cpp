@@ -2,8 +2,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <future>
 #include <optional>
 #include <string_view>
+#include <system_error>
+#include <vector>
 
 #include "corvane/decoders/approaches.h"
 #include "corvane/decoders/exclusions_models.h"
@@ -102,35 +105,55 @@ const SubrecordKind* FindKind(uint16_t id) {
 
 // The taxiway signs still pending whose record lies within half a degree of
 // the airport: each is taken, and written when it is nearer than 8 km.
-void PlaceTaxiwaySigns(RunState& run, double latitude, double longitude) {
-  using Position = PlacedGatheredList::Position;
-  auto positionOf = [&run](const GatheredNode& node) -> std::optional<Position> {
+// A gathered sign's position, read from its record.
+auto SignPositionOf(const RunState& run) {
+  return [&run](const GatheredNode& node) -> std::optional<PlacedGatheredList::Position> {
     auto head = run.File.sub(node.first, 12);
     if (!head) return std::nullopt;  // gathered from inside the file; kept for safety
-    return Position{DecodeLatitude(head->i32(8)), DecodeLongitude(head->i32(4))};
+    return PlacedGatheredList::Position{DecodeLatitude(head->i32(8)), DecodeLongitude(head->i32(4))};
   };
-  run.Lists.TaxiwaySignList.TakeNear(latitude, longitude, kSignBoxDegrees, positionOf,
-                                     [&](const GatheredNode& node, const Position& sign) {
+}
+
+// The terminal-waypoint list's key of a node: its owning airport's ident,
+// unpacked into `text`.
+auto TerminalWaypointKeyOf(FieldText& text) {
+  return [&text](const GatheredNode& node) { return UnpackIdent(node.second, text); };
+}
+
+void PlaceTaxiwaySigns(RunState& run, double latitude, double longitude) {
+  using Position = PlacedGatheredList::Position;
+  auto write = [&](const GatheredNode& node, const Position& sign) {
     // Points a hair apart can round the cosine past 1 and give no distance
     // at all; such a sign is right at the airport.
     double distance = GreatCircleDistance(latitude, longitude, sign.latitude, sign.longitude);
-    if (!(distance >= kSignRangeMetres)) WriteTaxiwaySigns(run, node.first);
-  });
+    if (distance >= kSignRangeMetres) return false;
+    WriteTaxiwaySigns(run, node.first);
+    return true;
+  };
+  if (run.Takes)
+    run.FrozenLists->TaxiwaySignList.TakeNearFrozen(latitude, longitude, kSignBoxDegrees, SignPositionOf(run), write,
+                                                    run.Takes->TaxiwaySigns);
+  else
+    run.Lists.TaxiwaySignList.TakeNear(latitude, longitude, kSignBoxDegrees, SignPositionOf(run), write);
 }
 
 // The gathered terminal waypoints whose owning airport has this ident; each
 // is written once, inside the first airport of its ident.
 void PlaceTerminalWaypoints(RunState& run, const char* ident) {
   FieldText owner;
-  KeyedGatheredList& list = run.Lists.TerminalWaypointList;
-  auto keyOf = [&owner](const GatheredNode& node) { return UnpackIdent(node.second, owner); };
-  for (uint32_t i : list.Take(ident, keyOf)) WriteTerminalWaypoint(run, list[i].first);
+  const KeyedGatheredList& list = run.Takes ? run.FrozenLists->TerminalWaypointList : run.Lists.TerminalWaypointList;
+  auto keyOf = TerminalWaypointKeyOf(owner);
+  std::vector<uint32_t> taken = run.Takes ? list.TakeFrozen(ident, keyOf, run.Takes->TerminalWaypoints)
+                                          : run.Lists.TerminalWaypointList.Take(ident, keyOf);
+  for (uint32_t i : taken) WriteTerminalWaypoint(run, list[i].first);
 }
 
 // The name-list attributes of the first index entry of the ident field; an
-// ident listed twice would repeat the attributes.
+// ident listed twice would repeat the attributes. A worker thread reads the
+// tables of the run it decodes for, which no longer change by then.
 void WriteNameListAttributes(RunState& run, uint32_t identField) {
-  std::optional<IcaoIndexEntry> first = run.IcaoIndex.Find(identField);
+  const RunState& lists = run.Main ? *run.Main : run;
+  std::optional<IcaoIndexEntry> first = lists.IcaoIndex.Find(identField);
   if (!first) return;
   const IcaoIndexEntry& entry = *first;
   const struct {
@@ -138,10 +161,10 @@ void WriteNameListAttributes(RunState& run, uint32_t identField) {
     const SortedTable& table;
     uint32_t position;
   } names[] = {
-      {"\n\t\tcity=", run.CityNames, entry.cityPosition},
-      {"\n\t\tstate=", run.StateNames, entry.statePosition},
-      {"\n\t\tcountry=", run.CountryNames, entry.countryPosition},
-      {"\n\t\tregion=", run.RegionNames, entry.regionPosition},
+      {"\n\t\tcity=", lists.CityNames, entry.cityPosition},
+      {"\n\t\tstate=", lists.StateNames, entry.statePosition},
+      {"\n\t\tcountry=", lists.CountryNames, entry.countryPosition},
+      {"\n\t\tregion=", lists.RegionNames, entry.regionPosition},
   };
   for (const auto& name : names) {
     std::optional<SortedTableEntry> found = EntryAt(name.table, name.position);
@@ -274,6 +297,37 @@ void DecodeAirports(RunState& run, uint32_t /*count*/, uint32_t offset, uint32_t
     if (at >= run.SliceFrom) DecodeAirport(run, *band->sub(at, size));
     at += size;
   }
+}
+
+void FreezeGatheredLists(RunState& run, bool sideBySide) {
+  // The three lists are indexed side by side, each on a thread of its own
+  // where the system gives one: the workers wait for all of them.
+  auto waypoints = [&run] {
+    FieldText text;
+    run.Lists.TerminalWaypointList.IndexAll(TerminalWaypointKeyOf(text));
+  };
+  auto signs = [&run] { run.Lists.TaxiwaySignList.PlaceAll(SignPositionOf(run)); };
+  std::future<void> aside[2];
+  auto start = [sideBySide](std::future<void>& helper, auto job) {
+    if (!sideBySide) return job();
+    try {
+      helper = std::async(std::launch::async, job);
+    } catch (const std::system_error&) {
+      job();
+    }
+  };
+  start(aside[0], waypoints);
+  start(aside[1], signs);
+  IndexIlsList(run);
+  // An exception of a helper (out of memory) comes out here.
+  for (std::future<void>& helper : aside)
+    if (helper.valid()) helper.get();
+}
+
+void ThawGatheredLists(RunState& run, const GatheredTakes& taken) {
+  run.Lists.IlsList.MarkTaken(taken.Ils);
+  run.Lists.TerminalWaypointList.MarkTaken(taken.TerminalWaypoints);
+  run.Lists.TaxiwaySignList.MarkTaken(taken.TaxiwaySigns.Taken);
 }
 
 uint32_t WriteDeleteAirport(RunState& run, const char* elementName, uint32_t offset, uint32_t /*identField*/) {

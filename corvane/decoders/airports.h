@@ -14,12 +14,21 @@
 namespace corvane {
 
 struct RunState;
+struct GatheredTakes;
 
 // The fixed fields of an airport record; its subrecords follow.
 inline constexpr uint32_t kAirportFixedSize = 52;
 
 // Writes every airport of one band (count, first record offset, byte length).
 void DecodeAirports(RunState& run, uint32_t count, uint32_t offset, uint32_t length);
+
+// Makes the run's gathered lists ready to be read side by side without
+// change (every ILS and terminal waypoint indexed, every sign placed; with
+// sideBySide, the lists on threads of their own), for airports that take
+// through run.Takes; then takes in the lists, the ordinary way, what `taken`
+// marks, so that they read as if the airports had taken from them directly.
+void FreezeGatheredLists(RunState& run, bool sideBySide);
+void ThawGatheredLists(RunState& run, const GatheredTakes& taken);
 
 // The common signature of the airport subrecord writers: element name,
 // subrecord offset, the airport's ident field; returns the bytes to advance.

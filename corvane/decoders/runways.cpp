@@ -135,24 +135,40 @@ void WriteChildren(RunState& run, const ByteView& runway) {
   }
 }
 
+// The ILS list's key of a node: the ident of its ILS record, unpacked into
+// `text`.
+auto IlsKeyOf(const RunState& run, FieldText& text) {
+  return [&run, &text](const GatheredNode& node) -> const char* {
+    auto field = run.File.getU32(static_cast<size_t>(node.first) + kIlsIdentOffset);
+    // WriteIls would report a missing one; gathered records lie inside the file.
+    return field ? UnpackIdent(*field, text) : nullptr;
+  };
+}
+
 }  // namespace
+
+void IndexIlsList(RunState& run) {
+  FieldText text;
+  run.Lists.IlsList.IndexAll(IlsKeyOf(run, text));
+}
 
 void WriteRunwayEnds(RunState& run, uint32_t primaryIdent, uint32_t secondaryIdent) {
   FieldText primary{}, secondary{}, ils;
   if (primaryIdent != 0) UnpackIdentPlain(primaryIdent, primary);
   if (secondaryIdent != 0) UnpackIdentPlain(secondaryIdent, secondary);
   if (!*primary && !*secondary) return;
-  KeyedGatheredList& list = run.Lists.IlsList;
-  auto keyOf = [&run, &ils](const GatheredNode& node) -> const char* {
-    auto field = run.File.getU32(static_cast<size_t>(node.first) + kIlsIdentOffset);
-    // WriteIls would report a missing one; gathered records lie inside the file.
-    return field ? UnpackIdent(*field, ils) : nullptr;
-  };
+  const KeyedGatheredList& list = run.Takes ? run.FrozenLists->IlsList : run.Lists.IlsList;
+  auto keyOf = IlsKeyOf(run, ils);
   // Each ILS is written once, inside the first runway end that names it: the
   // list hands out each node once (each record is gathered once, as bands
   // share no byte).
-  const std::vector<uint32_t> first = *primary ? list.Take(primary, keyOf) : std::vector<uint32_t>{};
-  const std::vector<uint32_t> second = *secondary ? list.Take(secondary, keyOf) : std::vector<uint32_t>{};
+  auto take = [&](const char* ident) {
+    if (!*ident) return std::vector<uint32_t>{};
+    if (run.Takes) return list.TakeFrozen(ident, keyOf, run.Takes->Ils);
+    return run.Lists.IlsList.Take(ident, keyOf);
+  };
+  const std::vector<uint32_t> first = take(primary);
+  const std::vector<uint32_t> second = take(secondary);
   // The ILS of both ends in list order.
   for (size_t p = 0, s = 0; p < first.size() || s < second.size();) {
     uint32_t next = s == second.size() || (p < first.size() && first[p] <= second[s]) ? first[p] : second[s];

@@ -23,4 +23,8 @@ uint32_t WriteRunway(RunState& run, const char* elementName, uint32_t offset, ui
 // record, again when it is the secondary end's.
 void WriteRunwayEnds(RunState& run, uint32_t primaryIdent, uint32_t secondaryIdent);
 
+// Indexes the run's gathered ILS whole, so that runway ends may take from
+// the list while it is frozen.
+void IndexIlsList(RunState& run);
+
 }  // namespace corvane

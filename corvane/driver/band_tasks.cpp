@@ -5,13 +5,14 @@
 #include <cstdlib>
 #include <deque>
 #include <exception>
-#include <new>
+#include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "corvane/decoders/airports.h"
 #include "corvane/driver/file_walk.h"
 #include "corvane/driver/output.h"
 #include "corvane/driver/run_state.h"
@@ -24,10 +25,12 @@ namespace {
 // steps waiting.
 constexpr size_t kMostTaskSteps = 4096;
 
-// Bands whose decoders only read the input and the object names, and write
-// XML, damage reports and gathered records.
+// Bands whose decoders only read the input, the object names and the frozen
+// gathered lists, and write XML, damage reports, gathered records and takes
+// from the lists.
 bool DecodedOnWorker(uint32_t type) {
   switch (type) {
+    case kAirports:
     case kVorsDmesIlss:
     case kNdbs:
     case kMarkers:
@@ -36,14 +39,6 @@ bool DecodedOnWorker(uint32_t type) {
     case kExclusions: return true;
     default: return false;
   }
-}
-
-// Bands that a worker may decode once the walk has reached the airports:
-// those above, and the airports themselves when nothing was gathered for
-// them (no ILS, terminal waypoint or taxiway sign), so that they only read
-// the input and the name lists.
-bool DecodedOnWorker(uint32_t type, bool airportsOnWorkers) {
-  return DecodedOnWorker(type) || (type == kAirports && airportsOnWorkers);
 }
 
 size_t InputBytes(const WalkStep& step) {
@@ -65,6 +60,7 @@ struct Task {
   std::vector<ExpandedBlock> output;
   std::vector<std::pair<const char*, size_t>> damage;
   GatheredLists gathered;
+  TakenPositions taken;  // from the frozen lists
   std::exception_ptr error;
 };
 
@@ -72,7 +68,12 @@ void AppendAll(GatheredList& to, const GatheredList& from) {
   for (size_t i = 0; i < from.size(); ++i) AppendGathered(to, from[i].first, from[i].second);
 }
 
-size_t TaskBytes(const RunState& run) { return run.DecodingTaskBytes ? run.DecodingTaskBytes : kTaskInputBytes; }
+// The input of a task, and the slice size of a large band, for airport bands
+// or others.
+size_t TaskBytes(const RunState& run, bool airports) {
+  if (run.DecodingTaskBytes) return run.DecodingTaskBytes;
+  return airports ? kAirportTaskInputBytes : kTaskInputBytes;
+}
 
 }  // namespace
 
@@ -92,13 +93,15 @@ struct WalkTasks::State {
   unsigned workerCount = 0;  // threads besides the main one
   std::unique_ptr<Task> open;
   size_t closed = 0;  // tasks handed on so far
-  // The name-list bands of the walk, which a worker decodes again into its
-  // own tables before it decodes airports. The walk takes the types in
-  // descending order, so the list is complete before the first airport band
-  // and does not change while workers read it.
-  std::vector<WalkStep> nameLists;
   bool reachedAirports = false;
-  bool airportsOnWorkers = false;
+  // From the first airport band on, the gathered lists are frozen and the
+  // airports of every task, wherever decoded, take through a GatheredTakes.
+  // These are the takes of the tasks written so far: a task decoded on the
+  // main thread marks its own here, a worker's are checked against them.
+  bool frozen = false;
+  GatheredTakes taken;
+  // The blocks that the workers capture their output in.
+  std::shared_ptr<BlockPool> blocks = MakeBlockPool();
 
   // Shared with the workers, under the mutex. `queue` holds the tasks from
   // `nextEmit` on; a worker takes the next task from `nextClaim` that lies
@@ -146,7 +149,11 @@ struct WalkTasks::State {
     local.Main = &run;
     local.File = run.File;
     local.Settings = run.Settings;
-    bool namesRead = false;
+    local.Output.blockPool = blocks;
+    // What this worker's airports take from the frozen lists, one task at a
+    // time.
+    GatheredTakes own;
+    bool ownSized = false;
     std::unique_lock<std::mutex> lock(mutex);
     for (;;) {
       changed.wait(lock, [this] {
@@ -160,14 +167,13 @@ struct WalkTasks::State {
       task.status = Task::kOnWorker;
       lock.unlock();
       try {
-        if (task.airports && !namesRead) {
-          // The run's name tables and index, built the same way; what they
-          // report was reported by the run itself.
-          std::vector<std::pair<const char*, size_t>> ignored;
-          local.DeferredDamage = &ignored;
-          if (!CreateLookupTables(local)) throw std::bad_alloc();
-          RunWalkSteps(local, nameLists.data(), nameLists.size());
-          namesRead = true;
+        if (task.airports) {
+          // Airport tasks come only once the lists are frozen and the name
+          // tables shared (ReachAirports), so both are only read here.
+          if (!ownSized) own.Reset(run.Lists);
+          ownSized = true;
+          local.FrozenLists = &run.Lists;
+          local.Takes = &own;
         }
         local.DeferredDamage = &task.damage;
         local.Lists = GatheredLists{};
@@ -178,6 +184,9 @@ struct WalkTasks::State {
       } catch (...) {
         task.error = std::current_exception();
       }
+      if (local.Takes) task.taken = TakenPositions(own);
+      local.Takes = nullptr;
+      local.FrozenLists = nullptr;
       local.DeferredDamage = nullptr;
       lock.lock();
       task.status = Task::kDone;
@@ -186,11 +195,36 @@ struct WalkTasks::State {
   }
 
   // Before the first airport band, every task before it is written, so
-  // that all gathered records are in the run's lists.
+  // that all gathered records are in the run's lists and every name list is
+  // read into the run's tables, on this thread, with its damage reported
+  // where one thread reports it; then the lists are frozen and the name
+  // tables made ready to be read side by side. The walk takes the types in
+  // descending order: no band after the airports gathers anything or reads
+  // a name list. The first airport task is handed on after this.
   void ReachAirports() {
     if (reachedAirports) return;
     reachedAirports = true;
     Close();
+    EmitAll();
+    ShareNameTables(run);
+    FreezeGatheredLists(run, workerCount > 0);
+    taken.Reset(run.Lists);
+    run.FrozenLists = &run.Lists;
+    run.Takes = &taken;
+    frozen = true;
+  }
+
+  // After the last task: the lists take what the airports took, as if they
+  // had taken from them directly.
+  void Thaw() {
+    if (!frozen) return;
+    run.FrozenLists = nullptr;
+    run.Takes = nullptr;
+    frozen = false;
+    ThawGatheredLists(run, taken);
+  }
+
+  void EmitAll() {
     for (;;) {
       {
         std::lock_guard<std::mutex> lock(mutex);
@@ -198,20 +232,32 @@ struct WalkTasks::State {
       }
       EmitNext();
     }
-    airportsOnWorkers = run.Lists.IlsList.empty() && run.Lists.TerminalWaypointList.empty() &&
-                        run.Lists.TaxiwaySignList.empty();
   }
 
-  bool OnWorker(const WalkStep& step) {
-    return step.kind != WalkStep::kBand || DecodedOnWorker(step.type, airportsOnWorkers);
+  bool OnWorker(const WalkStep& step) { return step.kind != WalkStep::kBand || DecodedOnWorker(step.type); }
+
+  // Whether a worker's airports took an entry that a task written before
+  // took too: its result is then not what one thread would have written. A
+  // sign that it took but did not write changed nothing: the signs it took
+  // after are those one thread takes, and the sign itself is taken already.
+  bool Conflicts(const Task& task) const {
+    return taken.Ils.Any(task.taken.Ils) || taken.TerminalWaypoints.Any(task.taken.TerminalWaypoints) ||
+           taken.TaxiwaySigns.Taken.Any(task.taken.WrittenSigns);
+  }
+
+  // Marks in `taken` what a worker's task took, once its result is written.
+  void Commit(const Task& task) {
+    for (uint32_t last : task.taken.Ils) taken.Ils.Mark(last);
+    for (uint32_t last : task.taken.TerminalWaypoints) taken.TerminalWaypoints.Mark(last);
+    for (uint32_t sign : task.taken.TaxiwaySigns) taken.TaxiwaySigns.Taken.Mark(sign);
   }
 
   void Add(const WalkStep& step) {
-    if (step.kind == WalkStep::kBand && step.type == kNameList) nameLists.push_back(step);
     size_t bytes = InputBytes(step);
     size_t largest = step.kind == WalkStep::kBand ? kLargestWorkerInput : kLargestRecordOnWorker;
     bool mainOnly = !OnWorker(step) || bytes > largest;
-    if (mainOnly || (open && (open->inputBytes >= TaskBytes(run) || open->steps.size() >= kMostTaskSteps))) Close();
+    bool full = open && (open->inputBytes >= TaskBytes(run, open->airports) || open->steps.size() >= kMostTaskSteps);
+    if (mainOnly || full) Close();
     if (!open) open = std::make_unique<Task>();
     open->steps.push_back(step);
     open->inputBytes += bytes;
@@ -256,12 +302,21 @@ struct WalkTasks::State {
       lock.lock();
       changed.wait(lock, [&task] { return task.status == Task::kDone; });
       lock.unlock();
-      for (const auto& [what, offset] : task.damage) ReportDamage(run, what, offset);
-      AppendAll(run.Lists.IlsList, task.gathered.IlsList);
-      AppendAll(run.Lists.TerminalWaypointList, task.gathered.TerminalWaypointList);
-      AppendAll(run.Lists.TaxiwaySignList, task.gathered.TaxiwaySignList);
-      WriteBlocks(run, task.output);
-      if (task.error) std::rethrow_exception(task.error);
+      if (!task.error && Conflicts(task)) {
+        // Decoded again here against the takes of the tasks before it; what
+        // the worker left is dropped.
+        task.output.clear();
+        task.damage.clear();
+        RunWalkSteps(run, task.steps.data(), task.steps.size());
+      } else {
+        for (const auto& [what, offset] : task.damage) ReportDamage(run, what, offset);
+        AppendAll(run.Lists.IlsList, task.gathered.IlsList);
+        AppendAll(run.Lists.TerminalWaypointList, task.gathered.TerminalWaypointList);
+        AppendAll(run.Lists.TaxiwaySignList, task.gathered.TaxiwaySignList);
+        Commit(task);
+        WriteBlocks(run, task.output);
+        if (task.error) std::rethrow_exception(task.error);
+      }
     }
     lock.lock();
     queue.pop_front();
@@ -273,13 +328,18 @@ struct WalkTasks::State {
 
 WalkTasks::WalkTasks(RunState& run) : state_(std::make_unique<State>(run)) {}
 
-WalkTasks::~WalkTasks() { state_->StopWorkers(); }
+WalkTasks::~WalkTasks() {
+  state_->StopWorkers();
+  // A walk ended early leaves no pointer to its takes behind.
+  state_->run.FrozenLists = nullptr;
+  state_->run.Takes = nullptr;
+}
 
 void WalkTasks::Add(const WalkStep& step) {
   State& s = *state_;
   if (step.kind == WalkStep::kBand && step.type == kAirports) s.ReachAirports();
   size_t length = step.values[2];
-  size_t taskBytes = TaskBytes(s.run);
+  size_t taskBytes = TaskBytes(s.run, step.kind == WalkStep::kBand && step.type == kAirports);
   if (!s.OnWorker(step) || step.kind != WalkStep::kBand || length <= taskBytes || length > kLargestWorkerInput) {
     s.Add(step);
     return;
@@ -296,14 +356,9 @@ void WalkTasks::Add(const WalkStep& step) {
 void WalkTasks::Finish() {
   State& s = *state_;
   s.Close();
-  for (;;) {
-    {
-      std::lock_guard<std::mutex> lock(s.mutex);
-      if (s.queue.empty()) break;
-    }
-    s.EmitNext();
-  }
+  s.EmitAll();
   s.StopWorkers();
+  s.Thaw();
 }
 
 }  // namespace corvane

@@ -5,9 +5,15 @@
 // XML runs on a worker thread into memory: its output, its damage reports and
 // the records it gathers are kept, and the main thread writes, reports and
 // appends them when the task's turn comes, so the run gives exactly the bytes
-// and messages of a walk on one thread. Airports, the name list and the
-// models stay on the main thread, which also runs the next task itself,
-// straight into the file, when no worker has taken it.
+// and messages of a walk on one thread. Airports take entries of the lists
+// gathered before them; from the first airport band on, the lists are
+// frozen, and each task's airports take from them through takes of their
+// own, which the main thread checks against those of the tasks written
+// before: a task that took an entry taken already is decoded again on the
+// main thread. The name list and the models stay on the main thread, which
+// also runs the next task itself, straight into the file, when no worker has
+// taken it; every name list is read before the first airport task, and the
+// airports on every thread read the run's name tables.
 #pragma once
 
 #include <cstddef>
@@ -39,6 +45,10 @@ struct WalkStep {
 // task holds stays small (each slice's walk passes over the records before
 // it, so a band has at most kMostSlices).
 inline constexpr size_t kTaskInputBytes = 128 << 10;
+// The same for airport bands, whose text is several times their input: the
+// text that workers hold until it is written, and what the allocator keeps
+// of it, stays small. The largest band on a worker is the same.
+inline constexpr size_t kAirportTaskInputBytes = 24 << 10;
 inline constexpr size_t kMostSlices = 64;
 // A band larger than this, or a boundary or geopol record larger than
 // kLargestRecordOnWorker, is decoded on the main thread, straight into the

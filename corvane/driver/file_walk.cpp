@@ -39,6 +39,11 @@ void ReleaseLookupTables(RunState& run) {
   run.Lists = GatheredLists{};
 }
 
+void ShareNameTables(RunState& run) {
+  for (SortedTable* table : {&run.RegionNames, &run.CountryNames, &run.StateNames, &run.CityNames})
+    MakeViewCurrent(*table);
+}
+
 bool HeaderIsValid(const ByteView& file) {
   return file.size > 55 && (file.u8(0) == 1 || file.u8(1) == 1) && file.u32(kFormatMarkOffset) == kFormatMark;
 }

@@ -43,6 +43,11 @@ enum ObjectType : uint32_t {
 // the gathered lists. False when memory runs out.
 bool CreateLookupTables(RunState& run);
 void ReleaseLookupTables(RunState& run);
+// Builds now what the four name tables would build on a later lookup, so
+// that reading them and the ICAO index changes nothing: worker threads'
+// airports then read the run's own tables while the main thread reads them
+// too. Called once every name list is read.
+void ShareNameTables(RunState& run);
 
 // True for a file longer than 55 bytes whose byte 0 or 1 is 1 and whose word
 // at 0x10 is the format mark.

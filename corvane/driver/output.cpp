@@ -27,9 +27,13 @@ constexpr size_t kBufferSize = 256 << 10;
 // Room for the text with every byte a line feed, and for one block stored
 // past the end.
 constexpr size_t kExpandedSize = 2 * kBufferSize + 16;
-// Captured output is kept in larger pieces: the writer then hands the system
-// fewer, larger writes.
-constexpr size_t kCaptureSize = 512 << 10;
+// Captured output is kept in pieces of this size, before CR LF: large
+// enough that the writer hands the system few writes, small enough that a
+// task's last, partial piece wastes little of a pooled block.
+constexpr size_t kCaptureSize = 256 << 10;
+// A pooled block holds a whole capture buffer expanded, and the one block
+// that the copy may store past its end.
+constexpr size_t kPooledBlockSize = 2 * kCaptureSize + 16;
 
 // Copies length bytes to `to` with a CR before every line feed; returns the
 // end of the copy.
@@ -108,6 +112,41 @@ void WriteExpanded(int fd, char* expanded, const char* bytes, size_t used, bool&
 
 }  // namespace
 
+struct BlockPool {
+  // Blocks kept at most; more given back are freed.
+  static constexpr size_t kMostKept = 64;
+  std::mutex mutex;
+  std::vector<std::unique_ptr<char[]>> kept;
+};
+
+namespace {
+
+// A block of kPooledBlockSize bytes.
+std::unique_ptr<char[]> TakeBlock(BlockPool& pool) {
+  {
+    std::lock_guard<std::mutex> lock(pool.mutex);
+    if (!pool.kept.empty()) {
+      std::unique_ptr<char[]> block = std::move(pool.kept.back());
+      pool.kept.pop_back();
+      return block;
+    }
+  }
+  return std::unique_ptr<char[]>(new char[kPooledBlockSize]);
+}
+
+// Frees the bytes of a written block, or keeps them in its pool.
+void GiveBack(const std::shared_ptr<BlockPool>& pool, std::unique_ptr<char[]>& bytes) {
+  if (pool) {
+    std::lock_guard<std::mutex> lock(pool->mutex);
+    if (pool->kept.size() < BlockPool::kMostKept) pool->kept.push_back(std::move(bytes));
+  }
+  bytes.reset();
+}
+
+}  // namespace
+
+std::shared_ptr<BlockPool> MakeBlockPool() { return std::make_shared<BlockPool>(); }
+
 // The thread that writes full buffers. The formatting side queues each full
 // buffer and goes on in a spare one; the thread writes the queued buffers in
 // order and gives them back as spares. Blocks expanded elsewhere (bands
@@ -122,7 +161,8 @@ struct OutputWriter {
   struct Full {
     std::unique_ptr<char[]> bytes;
     size_t used = 0;
-    bool expanded = false;  // a block: written as it is, then freed
+    bool expanded = false;  // a block: written as it is, then given back to its pool or freed
+    std::shared_ptr<BlockPool> pool;
   };
 
   std::mutex mutex;
@@ -154,7 +194,7 @@ struct OutputWriter {
         WriteAll(fd, full.bytes.get(), full.used, writeFailed, writeError);
       else
         WriteExpanded(fd, expanded.get(), full.bytes.get(), full.used, writeFailed, writeError);
-      if (full.expanded) full.bytes.reset();
+      if (full.expanded) GiveBack(full.pool, full.bytes);
       lock.lock();
       failed = writeFailed;
       error = writeError;
@@ -209,9 +249,15 @@ void StartWriter(OutputStream& out) {
 void Capture(OutputStream& out) {
   if (out.used == 0) return;
   ExpandedBlock block;
-  // Exactly the room of the expanded text, and the one block that the copy
-  // may store past its end.
-  block.bytes.reset(new char[out.used + CountLineFeeds(out.buffer.get(), out.used) + 16]);
+  // The room of the expanded text, and the one block that the copy may store
+  // past its end: a pooled block, or exactly that.
+  size_t room = out.used + CountLineFeeds(out.buffer.get(), out.used) + 16;
+  if (out.blockPool && room <= kPooledBlockSize) {
+    block.bytes = TakeBlock(*out.blockPool);
+    block.pool = out.blockPool;
+  } else {
+    block.bytes.reset(new char[room]);
+  }
   block.size = static_cast<size_t>(ExpandLineEnds(block.bytes.get(), out.buffer.get(), out.used) - block.bytes.get());
   out.captured.push_back(std::move(block));
   out.used = 0;
@@ -238,7 +284,7 @@ void Flush(OutputStream& out, bool last) {
   }
   if (w.spare.empty() && w.made == OutputWriter::kBuffers)
     w.changed.wait(lock, [&w] { return !w.spare.empty(); });
-  w.queued.push_back({std::move(out.buffer), out.used});
+  w.queued.push_back({std::move(out.buffer), out.used, false, nullptr});
   w.changed.notify_all();
   if (w.spare.empty()) {
     ++w.made;
@@ -302,7 +348,7 @@ void WriteBlocks(RunState& run, std::vector<ExpandedBlock>& blocks) {
     if (out.failed) break;
     w.changed.wait(lock, [&w] { return w.queuedBlockBytes <= OutputWriter::kQueuedBlockBytes; });
     w.queuedBlockBytes += block.size;
-    w.queued.push_back({std::move(block.bytes), block.size, true});
+    w.queued.push_back({std::move(block.bytes), block.size, true, std::move(block.pool)});
     w.changed.notify_all();
   }
   blocks.clear();

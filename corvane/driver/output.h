@@ -3,6 +3,7 @@
 #pragma once
 
 #include <ctime>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,11 @@ bool CloseOutput(RunState& run);
 // Turns the stream into one that keeps its output in memory, as expanded
 // blocks (for a band decoded on a worker thread).
 void StartCapture(OutputStream& out);
+// Blocks of one size that captures on any thread take and the writer gives
+// back once written: the memory held for captured output follows the blocks
+// waiting to be written, not the most that each thread ever had waiting
+// (the allocator keeps each thread's freed memory for that thread).
+std::shared_ptr<BlockPool> MakeBlockPool();
 // The blocks captured since StartCapture, the bytes still in the buffer
 // included; the stream starts over empty.
 std::vector<ExpandedBlock> TakeCaptured(OutputStream& out);

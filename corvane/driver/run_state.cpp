@@ -90,7 +90,7 @@ bool PlacedGatheredList::Reachable(double latitude, double longitude, double rea
   return std::isfinite(latitude) && std::isfinite(longitude) && reach > 0;
 }
 
-void PlacedGatheredList::Sweep(size_t slot, FunctionRef within) {
+void PlacedGatheredList::Sweep(size_t slot, FunctionRef<bool(uint32_t)> within) {
   for (uint32_t* link = &cellFirst_[slot]; *link != kEnd;) {
     uint32_t node = *link;
     if (within(node)) {
@@ -102,7 +102,8 @@ void PlacedGatheredList::Sweep(size_t slot, FunctionRef within) {
   }
 }
 
-void PlacedGatheredList::Collect(double latitude, double longitude, double reach, FunctionRef within) {
+void PlacedGatheredList::VisitCells(double latitude, double longitude, double reach,
+                                    FunctionRef<void(size_t)> visit) const {
   // One cell more on each side than the reach covers, against rounding at
   // the cell edges.
   const int64_t firstRow = CellIndex(latitude - reach) - 1, lastRow = CellIndex(latitude + reach) + 1;
@@ -112,14 +113,45 @@ void PlacedGatheredList::Collect(double latitude, double longitude, double reach
     for (int64_t row = firstRow; row <= lastRow; ++row) {
       for (int64_t column = firstColumn; column <= lastColumn; ++column) {
         size_t slot = SlotOf(Cell(static_cast<int32_t>(row), static_cast<int32_t>(column)));
-        if (cellKeys_[slot] != kFreeCell) Sweep(slot, within);
+        if (cellKeys_[slot] != kFreeCell) visit(slot);
       }
     }
   } else {
     // Fewer cells in the table than the reach covers: walk those instead.
     for (size_t slot = 0; slot < cellKeys_.size(); ++slot)
-      if (cellKeys_[slot] != kFreeCell) Sweep(slot, within);
+      if (cellKeys_[slot] != kFreeCell) visit(slot);
   }
+}
+
+void PlacedGatheredList::Collect(double latitude, double longitude, double reach, FunctionRef<bool(uint32_t)> within) {
+  auto sweep = [this, within](size_t slot) { Sweep(slot, within); };
+  VisitCells(latitude, longitude, reach, FunctionRef<void(size_t)>(sweep));
+}
+
+void PlacedGatheredList::Look(double latitude, double longitude, double reach,
+                              FunctionRef<bool(uint32_t)> within) const {
+  auto look = [this, within](size_t slot) {
+    for (uint32_t node = cellFirst_[slot]; node != kEnd; node = next_[node]) within(node);
+  };
+  VisitCells(latitude, longitude, reach, FunctionRef<void(size_t)>(look));
+}
+
+void PlacedGatheredList::MarkTaken(const TakenNodes& taken) {
+  if (taken.Marked().empty()) return;
+  for (uint32_t node : taken.Marked()) At(node).second = 0;
+  auto isTaken = [&taken](uint32_t node) { return taken.Has(node); };
+  for (size_t slot = 0; slot < cellKeys_.size(); ++slot)
+    if (cellKeys_[slot] != kFreeCell) Sweep(slot, FunctionRef<bool(uint32_t)>(isTaken));
+  last_.reset();
+}
+
+void KeyedGatheredList::MarkTaken(const TakenNodes& taken) {
+  if (taken.Marked().empty()) return;
+  auto mark = [&taken](uint32_t& last) {
+    if (!(last & kTaken) && taken.Has(last)) last |= kTaken;  // kEnd carries the mark
+  };
+  for (uint32_t& last : slots_) mark(last);
+  for (auto& [key, last] : long_) mark(last);
 }
 
 std::vector<uint32_t> KeyedGatheredList::TakeChain(uint32_t& last) {

@@ -44,11 +44,14 @@ struct FileMapping {
 };
 
 struct OutputWriter;
+struct BlockPool;
 
 // Output whose line ends are already CR LF, ready to be written as it is.
 struct ExpandedBlock {
   std::unique_ptr<char[]> bytes;
   size_t size = 0;
+  // Where the bytes go back once written, for another block; none: freed.
+  std::shared_ptr<BlockPool> pool;
 };
 
 // The XML output file. Text goes through WriteText/WriteFormatted, which
@@ -76,6 +79,9 @@ struct OutputStream {
   // the main thread to write in file order.
   bool capturing = false;
   std::vector<ExpandedBlock> captured;
+  // Where captured blocks come from, shared by the workers of one walk, or
+  // none: each block is allocated for its bytes.
+  std::shared_ptr<BlockPool> blockPool;
 };
 
 // One entry of the airport name index, as read from the name list.
@@ -144,6 +150,54 @@ inline uint64_t PackedKey(std::string_view key) {
 
 }  // namespace gathered_detail
 
+// Positions of a gathered list's nodes taken while the list is frozen (it is
+// then read, never changed): a bit per node of the list, and the positions
+// in the order marked.
+class TakenNodes {
+ public:
+  // Sized for a list of `size` nodes, nothing marked.
+  void Reset(size_t size) {
+    bits_.assign((size + 63) / 64, 0);
+    marked_.clear();
+  }
+  bool Has(uint32_t node) const {
+    size_t word = node / 64;
+    return word < bits_.size() && (bits_[word] >> (node % 64) & 1) != 0;
+  }
+  // Marks a position of the list (below the size it was reset for).
+  void Mark(uint32_t node) {
+    if (Has(node)) return;
+    bits_.at(node / 64) |= uint64_t{1} << (node % 64);
+    marked_.push_back(node);
+  }
+  bool Any(const std::vector<uint32_t>& nodes) const {
+    return std::any_of(nodes.begin(), nodes.end(), [this](uint32_t node) { return Has(node); });
+  }
+  const std::vector<uint32_t>& Marked() const { return marked_; }
+  // Hands out the marked positions and unmarks them; the size stays.
+  std::vector<uint32_t> Release() {
+    for (uint32_t node : marked_) bits_[node / 64] &= ~(uint64_t{1} << (node % 64));
+    std::vector<uint32_t> released = std::move(marked_);
+    marked_.clear();
+    return released;
+  }
+
+ private:
+  std::vector<uint64_t> bits_;
+  std::vector<uint32_t> marked_;
+};
+
+// The signs taken from a frozen sign list: those taken, those of them that
+// were written, and the last question asked.
+struct TakenSigns {
+  struct Query {
+    double latitude, longitude, reach;
+  };
+  TakenNodes Taken;
+  std::vector<uint32_t> Written;
+  std::optional<Query> Last;
+};
+
 // A gathered list with an index from a text key of each node to the
 // positions of its nodes in list order, so that the nodes of one key are
 // found without walking all the others, and taken: each node is handed out
@@ -171,6 +225,34 @@ class KeyedGatheredList : public GatheredList {
     }
     return last ? TakeChain(*last) : std::vector<uint32_t>{};
   }
+
+  // Indexes the nodes appended so far, so that TakeFrozen may read the list.
+  template <typename KeyOf>
+  void IndexAll(KeyOf keyOf) {
+    Index(keyOf);
+  }
+  // Take on a list that does not change (indexed whole by IndexAll): the
+  // nodes taken before are those taken in the list and those whose key's
+  // last node is marked in `taken`. A key's nodes are taken together, so its
+  // last node alone is marked for them all.
+  template <typename KeyOf>
+  std::vector<uint32_t> TakeFrozen(std::string_view key, KeyOf keyOf, TakenNodes& taken) const {
+    uint32_t last = kEnd;
+    if (key.size() <= 8) {
+      if (!slots_.empty()) last = slots_[SlotOf(gathered_detail::PackedKey(key), keyOf)];
+    } else if (auto it = long_.find(key); it != long_.end()) {
+      last = it->second;
+    }
+    std::vector<uint32_t> positions;
+    if ((last & kTaken) || taken.Has(last)) return positions;  // kEnd carries the mark too
+    taken.Mark(last);
+    for (uint32_t at = last; at != kEnd; at = previous_[at]) positions.push_back(at);
+    std::reverse(positions.begin(), positions.end());
+    return positions;
+  }
+  // Takes, as Take does, the nodes of every key whose last node TakeFrozen
+  // marked in `taken`.
+  void MarkTaken(const TakenNodes& taken);
 
  private:
   static constexpr uint32_t kEnd = 0xFFFFFFFF;
@@ -259,14 +341,7 @@ class PlacedGatheredList : public GatheredList {
   // taken), and is the same for every call on one list.
   template <typename PositionOf, typename Take>
   void TakeNear(double latitude, double longitude, double reach, PositionOf positionOf, Take take) {
-    if (indexed_ < size()) next_.resize(size(), kEnd);
-    for (; indexed_ < size(); ++indexed_) {
-      if ((*this)[indexed_].second == 0) continue;
-      if (std::optional<Position> at = positionOf((*this)[indexed_])) {
-        Place(static_cast<uint32_t>(indexed_), *at);
-        last_.reset();
-      }
-    }
+    PlaceAll(positionOf);
     // The same question again with no sign placed since: the last answer
     // took every sign there was.
     if (last_ && last_->latitude == latitude && last_->longitude == longitude && last_->reach == reach) return;
@@ -280,7 +355,7 @@ class PlacedGatheredList : public GatheredList {
       if (inReach) found.push_back(Placed{node, at});
       return inReach;
     };
-    Collect(latitude, longitude, reach, FunctionRef(within));
+    Collect(latitude, longitude, reach, FunctionRef<bool(uint32_t)>(within));
     // Cells are visited in no particular order; the list order is restored.
     std::sort(found.begin(), found.end(), [](const Placed& a, const Placed& b) { return a.node < b.node; });
     for (const Placed& sign : found) {
@@ -289,28 +364,79 @@ class PlacedGatheredList : public GatheredList {
     }
   }
 
+  // Places the signs appended so far, so that TakeNearFrozen may read the
+  // list.
+  template <typename PositionOf>
+  void PlaceAll(PositionOf positionOf) {
+    if (indexed_ < size()) next_.resize(size(), kEnd);
+    for (; indexed_ < size(); ++indexed_) {
+      if ((*this)[indexed_].second == 0) continue;
+      if (std::optional<Position> at = positionOf((*this)[indexed_])) {
+        Place(static_cast<uint32_t>(indexed_), *at);
+        last_.reset();
+      }
+    }
+  }
+  // TakeNear on a list that does not change (placed whole by PlaceAll): the
+  // signs taken before are those taken in the list and those marked in
+  // taken.Taken, where the signs taken now are marked; take returns whether
+  // it wrote the sign, and those it wrote are added to taken.Written.
+  template <typename PositionOf, typename Take>
+  void TakeNearFrozen(double latitude, double longitude, double reach, PositionOf positionOf, Take take,
+                      TakenSigns& taken) const {
+    // The same question again: the last answer took every sign there was.
+    if (taken.Last && taken.Last->latitude == latitude && taken.Last->longitude == longitude &&
+        taken.Last->reach == reach)
+      return;
+    taken.Last = TakenSigns::Query{latitude, longitude, reach};
+    if (pending_ == 0 || !Reachable(latitude, longitude, reach)) return;
+    std::vector<Placed> found;
+    auto within = [&](uint32_t node) {
+      if (taken.Taken.Has(node)) return false;
+      Position at = *positionOf((*this)[node]);
+      bool inReach = std::fabs(at.latitude - latitude) < reach && std::fabs(at.longitude - longitude) < reach;
+      if (inReach) found.push_back(Placed{node, at});
+      return inReach;
+    };
+    Look(latitude, longitude, reach, FunctionRef<bool(uint32_t)>(within));
+    std::sort(found.begin(), found.end(), [](const Placed& a, const Placed& b) { return a.node < b.node; });
+    for (const Placed& sign : found) {
+      taken.Taken.Mark(sign.node);
+      if (take((*this)[sign.node], sign.at)) taken.Written.push_back(sign.node);
+    }
+  }
+  // Takes, the ordinary way, every sign marked in `taken`.
+  void MarkTaken(const TakenNodes& taken);
+
  private:
   static constexpr uint32_t kEnd = 0xFFFFFFFF;
   struct Placed {
     uint32_t node;
     Position at;
   };
-  // A callable taken by reference: whether a pending sign is within reach
-  // (it is then collected).
-  struct FunctionRef {
+  // A callable taken by reference.
+  template <typename Signature>
+  struct FunctionRef;
+  template <typename R, typename Argument>
+  struct FunctionRef<R(Argument)> {
     template <typename F>
     explicit FunctionRef(F& f)
-        : object(&f), call([](void* o, uint32_t node) { return (*static_cast<F*>(o))(node); }) {}
-    bool operator()(uint32_t node) const { return call(object, node); }
+        : object(&f), call([](void* o, Argument a) -> R { return (*static_cast<F*>(o))(a); }) {}
+    R operator()(Argument a) const { return call(object, a); }
     void* object;
-    bool (*call)(void*, uint32_t);
+    R (*call)(void*, Argument);
   };
   void Place(uint32_t node, const Position& at);
   static bool Reachable(double latitude, double longitude, double reach);
+  // The slots of the occupied cells around the point, each handed to visit.
+  void VisitCells(double latitude, double longitude, double reach, FunctionRef<void(size_t)> visit) const;
   // Unchains the pending signs of the cells around the point for which
   // within(node) holds.
-  void Collect(double latitude, double longitude, double reach, FunctionRef within);
-  void Sweep(size_t slot, FunctionRef within);
+  void Collect(double latitude, double longitude, double reach, FunctionRef<bool(uint32_t)> within);
+  void Sweep(size_t slot, FunctionRef<bool(uint32_t)> within);
+  // Hands within(node) the pending signs of the cells around the point,
+  // unchaining none.
+  void Look(double latitude, double longitude, double reach, FunctionRef<bool(uint32_t)> within) const;
   // The slot of a cell: its own, or the free one where it would go.
   size_t SlotOf(uint64_t cell) const;
   void GrowCells();
@@ -339,6 +465,38 @@ struct GatheredLists {
   KeyedGatheredList IlsList;               // ILS record offsets (second value unused); key: the ILS ident
   KeyedGatheredList TerminalWaypointList;  // waypoint offset, owning airport's ident number; key: that ident
   PlacedGatheredList TaxiwaySignList;      // sign record offset, 1 while pending, 0 once taken
+};
+
+// What airports took from the gathered lists while they were frozen: the
+// takes of one task on a worker thread, or on the main thread those of every
+// task written so far.
+struct GatheredTakes {
+  TakenNodes Ils;                // the last node of each key taken
+  TakenNodes TerminalWaypoints;  // likewise
+  TakenSigns TaxiwaySigns;
+  // Sized for the lists, nothing taken.
+  void Reset(const GatheredLists& lists) {
+    Ils.Reset(lists.IlsList.size());
+    TerminalWaypoints.Reset(lists.TerminalWaypointList.size());
+    TaxiwaySigns.Taken.Reset(lists.TaxiwaySignList.size());
+    TaxiwaySigns.Written.clear();
+    TaxiwaySigns.Last.reset();
+  }
+};
+
+// The positions that one task took from the frozen lists, handed out of its
+// GatheredTakes (which is then empty again).
+struct TakenPositions {
+  std::vector<uint32_t> Ils, TerminalWaypoints, TaxiwaySigns, WrittenSigns;
+  explicit TakenPositions(GatheredTakes& from)
+      : Ils(from.Ils.Release()),
+        TerminalWaypoints(from.TerminalWaypoints.Release()),
+        TaxiwaySigns(from.TaxiwaySigns.Taken.Release()),
+        WrittenSigns(std::move(from.TaxiwaySigns.Written)) {
+    from.TaxiwaySigns.Written.clear();
+    from.TaxiwaySigns.Last.reset();
+  }
+  TakenPositions() = default;
 };
 
 // The airport name index, as stored in the mapped file: entries are read
@@ -436,14 +594,22 @@ struct RunState {
   // alone); 0 leaves the count to DecodingThreadCount.
   unsigned DecodingThreads = 0;
   // Input gathered into one task, and the slice size of a large band; 0:
-  // kTaskInputBytes. Tests and the fuzz target make it small to share small
+  // kTaskInputBytes, or kAirportTaskInputBytes for airports. Tests and the fuzz target make it small to share small
   // files out.
   size_t DecodingTaskBytes = 0;
   // Set on the run state of a band decoded on a worker thread: the run it
-  // belongs to, whose object names it reads (under ObjectNamesLock), and
-  // where its damage reports wait, in order, for the main thread.
+  // belongs to, whose object names it reads (under ObjectNamesLock), whose
+  // name tables and ICAO index its airports read (complete and unchanging
+  // by then: ShareNameTables), and where its damage reports wait, in order,
+  // for the main thread.
   RunState* Main = nullptr;
   std::vector<std::pair<const char*, size_t>>* DeferredDamage = nullptr;
+  // While airports are decoded side by side the gathered lists do not
+  // change: an airport takes from *FrozenLists (the main run's Lists) and
+  // marks what it takes in *Takes, a worker's own or, on the main run, those
+  // of every task written so far. Null otherwise: airports take from Lists.
+  const GatheredLists* FrozenLists = nullptr;
+  GatheredTakes* Takes = nullptr;
   // Guards the object-name lookups, which worker threads make too (a lookup
   // updates the table's own lookup view).
   mutable std::mutex ObjectNamesLock;

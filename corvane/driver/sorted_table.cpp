@@ -123,15 +123,25 @@ void Clear(SortedTable& table) {
   table.capacity = 0;
 }
 
+namespace {
+
+void BuildView(const SortedTable& table) {
+  table.view.clear();
+  table.view.reserve(table.stored.size());
+  table.order.each([&](uint32_t place) { table.view.push_back(place); });
+  table.viewCurrent = true;
+}
+
+}  // namespace
+
+void MakeViewCurrent(SortedTable& table) {
+  if (table.sorted && !table.viewCurrent) BuildView(table);
+}
+
 std::optional<SortedTableEntry> EntryAt(const SortedTable& table, size_t position) {
   if (position >= table.stored.size()) return std::nullopt;
   if (!table.sorted) return Public(table.stored[position]);
-  if (!table.viewCurrent && ++table.staleLookups >= table.stored.size() / 8) {
-    table.view.clear();
-    table.view.reserve(table.stored.size());
-    table.order.each([&](uint32_t place) { table.view.push_back(place); });
-    table.viewCurrent = true;
-  }
+  if (!table.viewCurrent && ++table.staleLookups >= table.stored.size() / 8) BuildView(table);
   if (table.viewCurrent) return Public(table.stored[table.view[position]]);
   return Public(table.stored[table.order.at(position)]);
 }

@@ -218,6 +218,10 @@ size_t GrownCapacity(size_t capacity);
 inline size_t EntryCount(const SortedTable& table) { return table.stored.size(); }
 // The entry at a position, or nothing when the position is outside the table.
 std::optional<SortedTableEntry> EntryAt(const SortedTable& table, size_t position);
+// Builds the key-order view now rather than after enough lookups, so that
+// EntryAt and Find only read the table until the next insert or clear: the
+// table may then be read from several threads at once.
+void MakeViewCurrent(SortedTable& table);
 // Every entry in table order (a copy, for checks).
 std::vector<SortedTableEntry> Entries(const SortedTable& table);
 
