@@ -8,9 +8,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <set>
-#include <string>
-#include <type_traits>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -60,47 +57,15 @@ void DecodeItems(RunState& run, SectionHandler& handler, const SubsectionItem* f
   }
 }
 
-// The association lists that records take entries from, each with its
-// place in a task's takes, in `run` and in `other` alike.
-constexpr size_t kListCount = 6;
-template <typename Run, typename Other, typename Each>
-void ForEachList(Run& run, Other& other, Each each) {
-  each(0, run.TaxiwaySignEntries, other.TaxiwaySignEntries);
-  each(1, run.NameListEntries, other.NameListEntries);
-  each(2, run.AirportSummaryEntries, other.AirportSummaryEntries);
-  each(3, run.IlsEntries, other.IlsEntries);
-  each(4, run.AirportWaypointEntries, other.AirportWaypointEntries);
-  each(5, run.AirportNdbEntries, other.AirportNdbEntries);
-}
-
-// What the records of a task queued for the airports, in the lists' own
-// compact form.
-struct GatheredEntries {
-  explicit GatheredEntries(const ByteView* image)
-      : TaxiwaySignEntries(image),
-        NameListEntries(image),
-        AirportSummaryEntries(image),
-        IlsEntries(image),
-        AirportWaypointEntries(image),
-        AirportNdbEntries(image) {}
-  TaxiwaySignList TaxiwaySignEntries;
-  KeyedEntryList<NameListEntry> NameListEntries;
-  KeyedEntryList<AirportSummaryEntry> AirportSummaryEntries;
-  KeyedEntryList<IlsEntry> IlsEntries;
-  KeyedEntryList<WaypointEntry> AirportWaypointEntries;
-  KeyedEntryList<NdbEntry> AirportNdbEntries;
-  std::set<std::pair<uint32_t, std::string>> NavaidDeletes;
-};
-
 // The main run's lists frozen while threads take from them; thawed, they
 // take out for good what was taken.
 class FrozenLists {
  public:
   explicit FrozenLists(RunState& run) : run_(run) {
-    ForEachList(run_, run_, [](size_t, auto& list, auto&) { list.Freeze(&list); });
+    AirportEntries::EachList(run_, run_, [](size_t, auto& list, auto&) { list.Freeze(&list); });
   }
   ~FrozenLists() {
-    ForEachList(run_, run_, [](size_t, auto& list, auto&) { list.Thaw(); });
+    AirportEntries::EachList(run_, run_, [](size_t, auto& list, auto&) { list.Thaw(); });
   }
   FrozenLists(const FrozenLists&) = delete;
   FrozenLists& operator=(const FrozenLists&) = delete;
@@ -119,8 +84,8 @@ struct Task {
   std::vector<XmlFile::Block> text;
   size_t textBytes = 0;
   std::vector<DeferredMessage> messages;
-  std::unique_ptr<GatheredEntries> gathered;
-  std::array<TakenNodes::Handed, kListCount> takes;
+  std::unique_ptr<AirportEntries> gathered;  // what its records queued for the airports
+  std::array<TakenNodes::Handed, AirportEntries::kListCount> takes;
   EndedSubsection ended;
   std::exception_ptr failure;
 };
@@ -187,7 +152,7 @@ struct DecodingRun {
     this->handler = handler.CopyFor(run);
     if (this->handler) this->handler->airportPass = handler.airportPass;
     if (handler.TakesFromLists()) {
-      ForEachList(run, main, [](size_t, auto& list, auto& shared) { list.Freeze(&shared); });
+      AirportEntries::EachList(run, main, [](size_t, auto& list, auto& shared) { list.Freeze(&shared); });
       run.NavaidDeletes = main.NavaidDeletes;
     }
   }
@@ -252,10 +217,10 @@ class TaskPool {
           for (XmlFile::Block& block : task.text) run_.XmlOut.AppendExpanded(std::move(block));
           GiveOutDeferred(run_, task.messages);
           if (task.gathered) {
-            ForEachList(run_, *task.gathered, [](size_t, auto& list, auto& more) { list.AppendAll(more); });
+            AirportEntries::EachList(run_, *task.gathered, [](size_t, auto& list, auto& more) { list.AppendAll(more); });
             run_.NavaidDeletes.insert(task.gathered->NavaidDeletes.begin(), task.gathered->NavaidDeletes.end());
           }
-          ForEachList(run_, run_, [&](size_t i, auto& list, auto&) { list.Taken().Commit(task.takes[i]); });
+          AirportEntries::EachList(run_, run_, [&](size_t i, auto& list, auto&) { list.Taken().Commit(task.takes[i]); });
           if (task.ended) ended_ = task.ended;
         } else {
           here = true;  // what the thread gave is dropped
@@ -280,7 +245,7 @@ class TaskPool {
   bool Holds(const Task& task) {
     if (ContinuesEnded(items_[task.first], ended_)) return false;
     bool holds = true;
-    ForEachList(run_, run_, [&](size_t i, auto& list, auto&) {
+    AirportEntries::EachList(run_, run_, [&](size_t i, auto& list, auto&) {
       holds = holds && list.Taken().Fits(task.takes[i], list.size());
     });
     return holds;
@@ -317,7 +282,7 @@ class TaskPool {
       decoding.messages.clear();
       if (!handler_.TakesFromLists()) Gather(decoding.run, task);
       if (handler_.TakesFromLists())
-        ForEachList(decoding.run, decoding.run, [&](size_t i, auto& list, auto&) { task.takes[i] = list.Taken().Hand(); });
+        AirportEntries::EachList(decoding.run, decoding.run, [&](size_t i, auto& list, auto&) { task.takes[i] = list.Taken().Hand(); });
     } catch (...) {
       task.failure = std::current_exception();
     }
@@ -326,16 +291,11 @@ class TaskPool {
   // Moves what the task's records queued out of the thread's run.
   static void Gather(RunState& run, Task& task) {
     bool any = !run.NavaidDeletes.empty();
-    ForEachList(run, run, [&](size_t, auto& list, auto&) { any = any || !list.empty(); });
+    AirportEntries::EachList(run, run, [&](size_t, auto& list, auto&) { any = any || !list.empty(); });
     if (!any) return;
-    task.gathered = std::make_unique<GatheredEntries>(&run.InputImage);
-    ForEachList(run, *task.gathered, [&](size_t, auto& list, auto& gathered) {
-      using List = std::remove_reference_t<decltype(list)>;
-      gathered = std::move(list);
-      list = List(&run.InputImage);
-    });
-    task.gathered->NavaidDeletes = std::move(run.NavaidDeletes);
-    run.NavaidDeletes.clear();
+    AirportEntries& queued = run;
+    task.gathered = std::make_unique<AirportEntries>(std::move(queued));
+    queued = AirportEntries(&run.InputImage);
   }
 
   RunState& run_;

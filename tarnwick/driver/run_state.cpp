@@ -5,7 +5,7 @@
 
 namespace tarnwick {
 
-RunState::RunState() = default;
+RunState::RunState() : AirportEntries(&InputImage) {}
 RunState::~RunState() = default;
 
 void RunState::InputRelease::operator()(uint8_t* buffer) const { ReleaseInputBuffer(buffer); }

@@ -40,7 +40,48 @@ enum class HandlerSlot {
   Count
 };
 
-struct RunState {
+// What the sections decoded before the airports keep for them: the six
+// association lists and the navaid deletes. A decoding thread's task hands
+// what its records queued over in this form too.
+struct AirportEntries {
+  // The lists keep their records by position in `image`.
+  explicit AirportEntries(const ByteView* image)
+      : TaxiwaySignEntries(image),
+        NameListEntries(image),
+        AirportSummaryEntries(image),
+        IlsEntries(image),
+        AirportWaypointEntries(image),
+        AirportNdbEntries(image) {}
+
+  TaxiwaySignList TaxiwaySignEntries;
+  KeyedEntryList<NameListEntry> NameListEntries;
+  KeyedEntryList<AirportSummaryEntry> AirportSummaryEntries;
+  // By airport: a runway end takes the first of its airport's ILS with
+  // the ident it names, a newer-format airport all of its own.
+  KeyedEntryList<IlsEntry> IlsEntries;
+  KeyedEntryList<WaypointEntry> AirportWaypointEntries;
+  KeyedEntryList<NdbEntry> AirportNdbEntries;
+
+  // The airports named by delete records (0x00DB) of the VOR/ILS, NDB and
+  // waypoint sections: section type and the airport's ident text.
+  std::set<std::pair<uint32_t, std::string>> NavaidDeletes;
+
+  // Calls each(i, list of a, the same list of b) for the i-th of the six
+  // lists, a and b being AirportEntries.
+  static constexpr size_t kListCount = 6;
+  template <typename A, typename B, typename Each>
+  static void EachList(A& a, B& b, Each each) {
+    each(0, a.TaxiwaySignEntries, b.TaxiwaySignEntries);
+    each(1, a.NameListEntries, b.NameListEntries);
+    each(2, a.AirportSummaryEntries, b.AirportSummaryEntries);
+    each(3, a.IlsEntries, b.IlsEntries);
+    each(4, a.AirportWaypointEntries, b.AirportWaypointEntries);
+    each(5, a.AirportNdbEntries, b.AirportNdbEntries);
+  }
+};
+
+// The association lists keep their records by position in InputImage.
+struct RunState : AirportEntries {
   RunState();
   ~RunState();
   RunState(const RunState&) = delete;
@@ -63,24 +104,10 @@ struct RunState {
   std::string InputName;   // as typed on the command line
   std::string OutputName;  // the XML file's name as used to open it
 
-  // The lists keep their records by position in InputImage.
-  TaxiwaySignList TaxiwaySignEntries{&InputImage};
-  KeyedEntryList<NameListEntry> NameListEntries{&InputImage};
-  KeyedEntryList<AirportSummaryEntry> AirportSummaryEntries{&InputImage};
-  // By airport: a runway end takes the first of its airport's ILS with
-  // the ident it names, a newer-format airport all of its own.
-  KeyedEntryList<IlsEntry> IlsEntries{&InputImage};
-  KeyedEntryList<WaypointEntry> AirportWaypointEntries{&InputImage};
-  KeyedEntryList<NdbEntry> AirportNdbEntries{&InputImage};
-
   std::array<std::unique_ptr<SectionHandler>, static_cast<size_t>(HandlerSlot::Count)> HandlerSlots;
 
   // Number of the next MDL file; counts over the whole run.
   int NextModelNumber = 0;
-
-  // The airports named by delete records (0x00DB) of the VOR/ILS, NDB and
-  // waypoint sections: section type and the airport's ident text.
-  std::set<std::pair<uint32_t, std::string>> NavaidDeletes;
 
   // Input ranges already decoded, so that entries pointing at shared data
   // decode them once: the data of subsections and blocks, per pass (index:
