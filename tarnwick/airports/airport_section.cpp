@@ -75,19 +75,12 @@ void AirportSection::DisassembleSubsection(uint32_t id, uint32_t count, uint32_t
 }
 
 std::vector<uint32_t> AirportSection::PieceStarts(uint32_t offset, uint32_t size, size_t pieceBytes) const {
-  std::vector<uint32_t> starts;
   ByteView data = SubsectionData(offset, size);
-  size_t last = 0;
-  for (size_t off = 0; off < data.size();) {
+  return PieceStartsAlong(data.size(), pieceBytes, [&](size_t off) -> std::optional<size_t> {
     size_t length = AirportRecordLength(data, off);
-    if (length == 0) break;
-    off += length;
-    if (off < data.size() && off - last >= pieceBytes) {
-      starts.push_back(static_cast<uint32_t>(off));
-      last = off;
-    }
-  }
-  return starts;
+    if (length == 0) return std::nullopt;
+    return off + length;
+  });
 }
 
 bool AirportSection::DisassemblePiece(uint32_t id, uint32_t, uint32_t offset, uint32_t size, uint32_t from,

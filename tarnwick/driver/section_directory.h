@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "tarnwick/driver/byte_view.h"
@@ -107,6 +108,25 @@ class SectionHandler {
 
   friend void ProcessSubsections(RunState& run, SectionHandler& handler);
 };
+
+// The piece starts of a handler's PieceStarts: the record starts inside
+// data of `size` bytes that next(p) walks to from 0 (nothing where the walk
+// stops), each at least pieceBytes after the one before.
+template <typename Next>
+std::vector<uint32_t> PieceStartsAlong(size_t size, size_t pieceBytes, Next next) {
+  std::vector<uint32_t> starts;
+  size_t last = 0;
+  for (size_t p = 0; p < size;) {
+    std::optional<size_t> step = next(p);
+    if (!step) break;
+    p = *step;
+    if (p < size && p - last >= pieceBytes) {
+      starts.push_back(static_cast<uint32_t>(p));
+      last = p;
+    }
+  }
+  return starts;
+}
 
 // Walks the section table: creates the handlers and names the sections.
 void ScanSections(RunState& run);

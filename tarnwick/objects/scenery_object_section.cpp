@@ -387,19 +387,8 @@ void SceneryObjectSection::DisassembleSubsection(uint32_t id, uint32_t count, ui
 }
 
 std::vector<uint32_t> SceneryObjectSection::PieceStarts(uint32_t offset, uint32_t size, size_t pieceBytes) const {
-  std::vector<uint32_t> starts;
   ByteView area = SubsectionData(offset, size);
-  size_t last = 0;
-  for (size_t p = 0; p < area.size();) {
-    std::optional<size_t> next = NextRecordStart(area, p);
-    if (!next) break;
-    p = *next;
-    if (p < area.size() && p - last >= pieceBytes) {
-      starts.push_back(static_cast<uint32_t>(p));
-      last = p;
-    }
-  }
-  return starts;
+  return PieceStartsAlong(area.size(), pieceBytes, [&](size_t p) { return NextRecordStart(area, p); });
 }
 
 bool SceneryObjectSection::DisassemblePiece(uint32_t id, uint32_t, uint32_t offset, uint32_t size, uint32_t from,
