@@ -10,7 +10,8 @@
 namespace fixture {
 
 TarnwickResult RunTarnwickArgs(const std::vector<std::string>& args, const std::string& xmlPath,
-                               unsigned decodingThreads, size_t pieceBytes) {
+                               unsigned decodingThreads, size_t pieceBytes,
+                               const std::function<void(const tarnwick::RunState&)>& afterRun) {
   SetEnvironment("SOURCE_DATE_EPOCH", kTestEpoch);
   CaptureStream out, err;
   TarnwickResult result;
@@ -22,6 +23,7 @@ TarnwickResult RunTarnwickArgs(const std::vector<std::string>& args, const std::
     run.DecodingPieceBytes = pieceBytes;
     result.exitCode = tarnwick::RunTarnwick(run, args);
     result.fs9Mode = run.Fs9Mode;
+    if (afterRun) afterRun(run);
   }
   result.out = out.Take();
   result.err = err.Take();

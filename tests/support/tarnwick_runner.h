@@ -2,11 +2,16 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "tests/support/byte_builder.h"
 #include "tests/support/temp_dir.h"
+
+namespace tarnwick {
+struct RunState;
+}
 
 namespace fixture {
 
@@ -25,9 +30,11 @@ struct TarnwickResult {
 // Runs with the given arguments (args[0] is the program name); xmlPath is read
 // afterwards when it is not empty. decodingThreads and pieceBytes as
 // RunState's DecodingThreads and DecodingPieceBytes (0: as the machine
-// allows; pieces of the usual size).
+// allows; pieces of the usual size). afterRun, when given, sees the run
+// state once the run has ended.
 TarnwickResult RunTarnwickArgs(const std::vector<std::string>& args, const std::string& xmlPath = {},
-                               unsigned decodingThreads = 0, size_t pieceBytes = 0);
+                               unsigned decodingThreads = 0, size_t pieceBytes = 0,
+                               const std::function<void(const tarnwick::RunState&)>& afterRun = {});
 
 // Writes `bgl` as in.bgl into `dir` and runs "tarnwick <dir>/in.bgl <dir>/out.xml [extra...]".
 TarnwickResult RunTarnwickOn(const TempDir& dir, const Bytes& bgl, const std::vector<std::string>& extra = {});

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "tarnwick/driver/parallel_decoding.h"
-#include "tarnwick/driver/program.h"
 #include "tarnwick/driver/run_state.h"
 #include "tests/support/byte_builder.h"
 #include "tests/support/fsx_builder.h"
@@ -124,30 +123,21 @@ DamagedFile MakeDamagedFile() {
   return made;
 }
 
-struct Outcome {
-  int exitCode = -1;
-  std::string out, err, xml;
+struct Outcome : fixture::TarnwickResult {
   std::vector<uint32_t> signs;  // latitude, longitude and record offset of each queued sign
 };
 
 Outcome RunWith(const fixture::TempDir& dir, unsigned threads, size_t pieceBytes = 0) {
-  fixture::SetEnvironment("SOURCE_DATE_EPOCH", fixture::kTestEpoch);
-  fixture::CaptureStream out, err;
   Outcome outcome;
-  tarnwick::RunState run;
-  run.Stdout = out.stream();
-  run.Stderr = err.stream();
-  run.DecodingThreads = threads;
-  run.DecodingPieceBytes = pieceBytes;
-  outcome.exitCode = tarnwick::RunTarnwick(run, {"tarnwick", dir.file("in.bgl"), dir.file("out.xml")});
-  for (const tarnwick::TaxiwaySignEntry& sign : run.TaxiwaySignEntries.Entries()) {
-    outcome.signs.push_back(sign.Latitude);
-    outcome.signs.push_back(sign.Longitude);
-    outcome.signs.push_back(static_cast<uint32_t>(sign.Record.fileOffset()));
-  }
-  outcome.out = out.Take();
-  outcome.err = err.Take();
-  outcome.xml = fixture::ReadFile(dir.file("out.xml"));
+  static_cast<fixture::TarnwickResult&>(outcome) = fixture::RunTarnwickArgs(
+      {"tarnwick", dir.file("in.bgl"), dir.file("out.xml")}, dir.file("out.xml"), threads, pieceBytes,
+      [&](const tarnwick::RunState& run) {
+        for (const tarnwick::TaxiwaySignEntry& sign : run.TaxiwaySignEntries.Entries()) {
+          outcome.signs.push_back(sign.Latitude);
+          outcome.signs.push_back(sign.Longitude);
+          outcome.signs.push_back(static_cast<uint32_t>(sign.Record.fileOffset()));
+        }
+      });
   return outcome;
 }
 
