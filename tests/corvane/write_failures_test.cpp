@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "corvane/driver/program.h"
 #include "corvane/driver/run_state.h"
@@ -37,27 +38,36 @@ Bytes ExclusionFile(size_t n) {
   return b.Build();
 }
 
-TEST(WriteFailures, XmlCutShortIsRemoved) {
-  TempDir dir;
-  std::string in = dir.file("in.bgl"), out = dir.file("out.xml");
-  fixture::WriteFile(in, ExclusionFile(3000));
-  fixture::WriteFile(dir.file("objfile.txt"), Bytes{';'});
+// Runs Corvane in a child process whose files may grow to `limit` bytes
+// (SIGXFSZ ignored, so writes past it fail), with CORVANE_THREADS set when
+// `threads` is given. Returns the child's exit code; its standard output is
+// left in console.txt.
+int RunWithFileLimit(const TempDir& dir, const std::vector<std::string>& args, rlim_t limit,
+                     const char* threads = nullptr) {
   std::fflush(nullptr);
   pid_t child = ::fork();
-  ASSERT_GE(child, 0);
+  if (child < 0) return -1;
   if (child == 0) {
     std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limit {64 * 1024, 64 * 1024};
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-    auto r = fixture::RunCorvaneArgs({dir.file("corvane"), in, out});
+    struct rlimit bound {limit, limit};
+    ::setrlimit(RLIMIT_FSIZE, &bound);
+    if (threads) setenv("CORVANE_THREADS", threads, 1);
+    auto r = fixture::RunCorvaneArgs(args);
     std::string text = r.out;
     fixture::WriteFile(dir.file("console.txt"), Bytes(text.begin(), text.end()));
     ::_exit(r.exitCode);
   }
   int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 2);
+  if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+TEST(WriteFailures, XmlCutShortIsRemoved) {
+  TempDir dir;
+  std::string in = dir.file("in.bgl"), out = dir.file("out.xml");
+  fixture::WriteFile(in, ExclusionFile(3000));
+  fixture::WriteFile(dir.file("objfile.txt"), Bytes{';'});
+  EXPECT_EQ(RunWithFileLimit(dir, {dir.file("corvane"), in, out}, 64 * 1024), 2);
   EXPECT_EQ(fixture::ReadFile(dir.file("console.txt")),
             "Corvane version 1.7 / WIN32\nAnalyzing " + in + "...\nCan't write " + out +
                 "\n(File too large)\nError code: 27\n");
@@ -82,23 +92,7 @@ TEST(WriteFailures, XmlCutShortWhileWorkersDecodeIsRemoved) {
   fixture::WriteFile(in, b.Build());
   uint32_t damaged = b.bandOffsets[0][7] + 12000 * 20;
   fixture::WriteFile(dir.file("objfile.txt"), Bytes{';'});
-  std::fflush(nullptr);
-  pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limit {1 << 20, 1 << 20};
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-    setenv("CORVANE_THREADS", "4", 1);
-    auto r = fixture::RunCorvaneArgs({dir.file("corvane"), in, out});
-    std::string text = r.out;
-    fixture::WriteFile(dir.file("console.txt"), Bytes(text.begin(), text.end()));
-    ::_exit(r.exitCode);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 2);
+  EXPECT_EQ(RunWithFileLimit(dir, {dir.file("corvane"), in, out}, 1 << 20, "4"), 2);
   char warning[96];
   std::snprintf(warning, sizeof warning, "Warning: damaged exclusion record at offset 0x%X, skipped\n", damaged);
   EXPECT_EQ(fixture::ReadFile(dir.file("console.txt")),
