@@ -399,7 +399,6 @@ struct KeyedRecordNode {
 template <>
 struct EntryPacking<NdbEntry> {
   using Stored = KeyedRecordNode;
-  static void Adopt(Stored& s, const RecordStore& from, RecordStore& to) { s.record = to.Adopt(from, s.record); }
   static const std::string& Key(const NdbEntry& e) { return e.AirportIdent; }
   static void Pack(const NdbEntry& e, RecordStore& records, Stored& s) { s.record = records.Keep(e.Record); }
   static NdbEntry Unpack(const Stored& s, const RecordStore& records) {
@@ -410,7 +409,6 @@ struct EntryPacking<NdbEntry> {
 template <>
 struct EntryPacking<WaypointEntry> {
   using Stored = KeyedRecordNode;
-  static void Adopt(Stored& s, const RecordStore& from, RecordStore& to) { s.record = to.Adopt(from, s.record); }
   static const std::string& Key(const WaypointEntry& e) { return e.AirportIdent; }
   static void Pack(const WaypointEntry& e, RecordStore& records, Stored& s) { s.record = records.Keep(e.Record); }
   static WaypointEntry Unpack(const Stored& s, const RecordStore& records) {
@@ -421,7 +419,6 @@ struct EntryPacking<WaypointEntry> {
 template <>
 struct EntryPacking<AirportSummaryEntry> {
   using Stored = KeyedRecordNode;
-  static void Adopt(Stored& s, const RecordStore& from, RecordStore& to) { s.record = to.Adopt(from, s.record); }
   static const std::string& Key(const AirportSummaryEntry& e) { return e.Ident; }
   static void Pack(const AirportSummaryEntry& e, RecordStore& records, Stored& s) {
     s.record = records.Keep(e.Record);
@@ -440,7 +437,6 @@ struct EntryPacking<IlsEntry> {
     RecordStore::Ref record;
   };
   static const std::string& Key(const IlsEntry& e) { return e.AirportIdent; }
-  static void Adopt(Stored& s, const RecordStore& from, RecordStore& to) { s.record = to.Adopt(from, s.record); }
   static void Pack(const IlsEntry& e, RecordStore& records, Stored& s) {
     s.ident = IdentListKey(e.Ident).value_or(ListKey{});
     s.record = records.Keep(e.Record);
@@ -459,13 +455,22 @@ struct EntryPacking<NameListEntry> {
     std::array<uint32_t, 5> textAt;
   };
   static const std::string& Key(const NameListEntry& e) { return e.Ident; }
-  static void Adopt(Stored& s, const RecordStore& from, RecordStore& to) { s.list = to.Adopt(from, s.list); }
   static void Pack(const NameListEntry& e, RecordStore& records, Stored& s) {
     s.list = records.Keep(e.List);
     s.textAt = e.TextAt;
   }
   static NameListEntry Unpack(const Stored& s, const RecordStore& records);
 };
+
+// Re-keeps the record a stored entry holds (`record`, or the name list's
+// `list`), kept by `from`, in `to`.
+template <typename Stored>
+void AdoptRecord(Stored& s, const RecordStore& from, RecordStore& to) {
+  if constexpr (requires { s.record; })
+    s.record = to.Adopt(from, s.record);
+  else
+    s.list = to.Adopt(from, s.list);
+}
 
 // Entries in the order they were added, indexed by their ident (see
 // EntryPacking<Entry>::Key), so that the entries of one ident are found
@@ -496,7 +501,7 @@ class KeyedEntryList {
   // order, as push_back would.
   void AppendAll(const KeyedEntryList& other) {
     if (shared_) throw std::logic_error("association list is frozen");
-    nodes_.AppendLive(other.nodes_, [&](Stored& s) { Packing::Adopt(s, other.records_, records_); });
+    nodes_.AppendLive(other.nodes_, [&](Stored& s) { AdoptRecord(s, other.records_, records_); });
   }
 
   bool empty() const {
