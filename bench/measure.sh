@@ -3,11 +3,15 @@
 # run. Uses only public tools: /usr/bin/time for the time and the peak
 # memory, dd for the write of the same number of bytes from memory.
 
+# bench_setup [GENERATOR...]: the generators to build besides the programs
+# (default the two scenery-file generators).
 bench_setup() {
   cd "$(dirname "${BASH_SOURCE[0]}")/.."
   command -v /usr/bin/time >/dev/null || { apt-get update -qq && apt-get install -y -qq time >/dev/null; }
+  local -a generators=("$@")
+  [ ${#generators[@]} -gt 0 ] || generators=(make_bench_fsx make_bench_fs9)
   cmake --preset default >/dev/null
-  cmake --build --preset default -j "$(nproc)" --target tarnwick corvane make_bench_fsx make_bench_fs9 >/dev/null
+  cmake --build --preset default -j "$(nproc)" --target tarnwick corvane "${generators[@]}" >/dev/null
   out=bench/out
   mkdir -p "$out"
   # Corvane's single-run lock apart from other runs on the machine.
