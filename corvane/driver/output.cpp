@@ -1,5 +1,7 @@
 #include "corvane/driver/output.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -68,10 +70,23 @@ char* ExpandLineEnds(char* to, const char* from, size_t length) {
   return to;
 }
 
+// Reserves the next step of space once `length` more bytes will not fit.
+void ReserveBefore(ReservedSpace& space, int fd, size_t length) {
+  uint64_t end = space.written + length;
+  if (space.off || end <= space.reserved || end < ReservedSpace::kFromBytes) return;
+  uint64_t step = std::min(std::max<uint64_t>(space.written, length), ReservedSpace::kMostStep);
+  uint64_t from = std::max(space.written, space.reserved);
+  if (ReserveFileSpace(fd, from, end + step - from))
+    space.reserved = end + step;
+  else
+    space.off = true;
+}
+
 // Hands the bytes to the system as they are; stops at the first failed write
 // and keeps its errno.
-void WriteAll(int fd, const char* p, size_t left, bool& failed, int& error) {
+void WriteAll(int fd, ReservedSpace& space, const char* p, size_t left, bool& failed, int& error) {
   if (failed) return;
+  ReserveBefore(space, fd, left);
   while (left > 0) {
     long long n = WriteToFile(fd, p, left);
     if (n <= 0) {
@@ -79,6 +94,7 @@ void WriteAll(int fd, const char* p, size_t left, bool& failed, int& error) {
       error = n < 0 ? LastSystemError() : DiskFullError();
       return;
     }
+    space.written += static_cast<uint64_t>(n);
     p += n;
     left -= static_cast<size_t>(n);
   }
@@ -105,9 +121,10 @@ size_t CountLineFeeds(const char* from, size_t length) {
 }
 
 // Expands the line ends of the bytes and hands them to the system.
-void WriteExpanded(int fd, char* expanded, const char* bytes, size_t used, bool& failed, int& error) {
+void WriteExpanded(int fd, ReservedSpace& space, char* expanded, const char* bytes, size_t used, bool& failed,
+                   int& error) {
   if (failed) return;
-  WriteAll(fd, expanded, static_cast<size_t>(ExpandLineEnds(expanded, bytes, used) - expanded), failed, error);
+  WriteAll(fd, space, expanded, static_cast<size_t>(ExpandLineEnds(expanded, bytes, used) - expanded), failed, error);
 }
 
 }  // namespace
@@ -176,6 +193,7 @@ struct OutputWriter {
   bool failed = false;
   int error = 0;
   int fd = -1;
+  ReservedSpace* space = nullptr;  // the stream's, which only this thread writes while it runs
   std::unique_ptr<char[]> expanded = std::make_unique<char[]>(kExpandedSize);
   std::thread thread;
 
@@ -191,9 +209,9 @@ struct OutputWriter {
       int writeError = error;
       lock.unlock();
       if (full.expanded)
-        WriteAll(fd, full.bytes.get(), full.used, writeFailed, writeError);
+        WriteAll(fd, *space, full.bytes.get(), full.used, writeFailed, writeError);
       else
-        WriteExpanded(fd, expanded.get(), full.bytes.get(), full.used, writeFailed, writeError);
+        WriteExpanded(fd, *space, expanded.get(), full.bytes.get(), full.used, writeFailed, writeError);
       if (full.expanded) GiveBack(full.pool, full.bytes);
       lock.lock();
       failed = writeFailed;
@@ -240,6 +258,7 @@ void StartWriter(OutputStream& out) {
   if (out.writer) return;
   out.writer = std::make_unique<OutputWriter>();
   out.writer->fd = out.fd;
+  out.writer->space = &out.space;
   OutputWriter* w = out.writer.get();
   w->thread = std::thread([w] { w->Run(); });
 }
@@ -270,7 +289,7 @@ void Flush(OutputStream& out, bool last) {
   }
   if (!out.writer && last) {
     auto expanded = std::make_unique<char[]>(kExpandedSize);
-    WriteExpanded(out.fd, expanded.get(), out.buffer.get(), out.used, out.failed, out.error);
+    WriteExpanded(out.fd, out.space, expanded.get(), out.buffer.get(), out.used, out.failed, out.error);
     out.used = 0;
     return;
   }
@@ -306,6 +325,7 @@ bool OpenOutput(RunState& run, const std::string& name) {
   OutputStream& out = run.Output;
   StopWriter(out);
   out.fd = CreateOutputFile(name);
+  out.space = ReservedSpace{};
   out.failed = false;
   out.error = 0;
   out.used = 0;
@@ -359,6 +379,7 @@ bool CloseOutput(RunState& run) {
   if (out.fd < 0) return !out.failed;
   Flush(out, true);
   StopWriter(out);
+  if (out.space.reserved > out.space.written) ReleaseSpacePastEnd(out.fd);
   if (!CloseFile(out.fd) && !out.failed) {
     out.failed = true;
     out.error = LastSystemError();

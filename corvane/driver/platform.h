@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <ctime>
 #include <string>
 
@@ -25,6 +26,11 @@ int CreateOutputFile(const std::string& path);
 // Writes up to `size` bytes: the count written, or -1 after a failure.
 // Interrupted calls are retried inside.
 long long WriteToFile(int fd, const void* data, size_t size);
+// Reserves disk space for `length` bytes of the file from `offset` on,
+// without changing its size: false where the system cannot.
+bool ReserveFileSpace(int fd, uint64_t offset, uint64_t length);
+// Gives back the space reserved past the end of the file.
+void ReleaseSpacePastEnd(int fd);
 // Closes the descriptor: false when the system reports a failure.
 bool CloseFile(int fd);
 

@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,6 +25,32 @@ long long WriteToFile(int fd, const void* data, size_t size) {
     ssize_t n = ::write(fd, data, size);
     if (n < 0 && errno == EINTR) continue;
     return n;
+  }
+}
+
+bool ReserveFileSpace(int fd, uint64_t offset, uint64_t length) {
+#ifdef FALLOC_FL_KEEP_SIZE
+  // Under a file size limit some file systems end the process for a
+  // reservation past the limit that the writes themselves never reach.
+  struct rlimit limit {};
+  if (::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur != RLIM_INFINITY) return false;
+  if (offset > INT64_MAX || length > INT64_MAX - offset) return false;
+  int result;
+  do {
+    result = ::fallocate(fd, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(offset), static_cast<off_t>(length));
+  } while (result != 0 && errno == EINTR);
+  return result == 0;
+#else
+  (void)fd, (void)offset, (void)length;
+  return false;
+#endif
+}
+
+void ReleaseSpacePastEnd(int fd) {
+  // Cutting a file to its own size frees the blocks reserved past its end.
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return;
+  while (::ftruncate(fd, info.st_size) != 0 && errno == EINTR) {
   }
 }
 

@@ -29,6 +29,11 @@ long long WriteToFile(int fd, const void* data, size_t size) {
   return _write(fd, data, piece);
 }
 
+// The file system maps blocks well enough there without a reservation.
+bool ReserveFileSpace(int, uint64_t, uint64_t) { return false; }
+
+void ReleaseSpacePastEnd(int) {}
+
 bool CloseFile(int fd) { return _close(fd) == 0; }
 
 bool IsPlainFile(const std::string& name) {

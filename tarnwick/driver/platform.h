@@ -21,6 +21,11 @@ int CreateOutputFile(const std::string& path);
 // Writes up to `size` bytes: the count written, or -1 after a failure.
 // Interrupted calls are retried inside.
 long long WriteToFile(int fd, const void* data, size_t size);
+// Reserves disk space for `length` bytes of the file from `offset` on,
+// without changing its size: false where the system cannot.
+bool ReserveFileSpace(int fd, uint64_t offset, uint64_t length);
+// Gives back the space reserved past the end of the file.
+void ReleaseSpacePastEnd(int fd);
 // Room for an input file of `length` bytes (at least one), or null; given
 // back with ReleaseInputBuffer. Large rooms are laid out so that the system
 // can back them with large pages.

@@ -26,6 +26,11 @@ long long WriteToFile(int fd, const void* data, size_t size) {
   return _write(fd, data, piece);
 }
 
+// The file system maps blocks well enough there without a reservation.
+bool ReserveFileSpace(int, uint64_t, uint64_t) { return false; }
+
+void ReleaseSpacePastEnd(int) {}
+
 uint8_t* AllocateInputBuffer(size_t length) { return static_cast<uint8_t*>(std::malloc(length ? length : 1)); }
 
 void ReleaseInputBuffer(uint8_t* buffer) { std::free(buffer); }

@@ -2,6 +2,8 @@
 
 #include "tarnwick/driver/platform.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <system_error>
 
@@ -78,11 +80,31 @@ void XmlFile::BlockPool::Give(std::unique_ptr<char[]> room) {
 
 XmlFile::~XmlFile() {
   StopWriter();
-  if (fd_ >= 0) CloseFile(fd_);
+  if (fd_ >= 0) CloseDescriptor();
+}
+
+void XmlFile::SpaceAhead::Before(int fd, size_t length) {
+  uint64_t end = written + length;
+  if (off || end <= reserved || end < kFromBytes) return;
+  uint64_t step = std::min(std::max<uint64_t>(written, length), kMostStep);
+  uint64_t from = std::max(written, reserved);
+  if (ReserveFileSpace(fd, from, end + step - from))
+    reserved = end + step;
+  else
+    off = true;
+}
+
+bool XmlFile::CloseDescriptor() {
+  if (space_.reserved > space_.written) ReleaseSpacePastEnd(fd_);
+  space_ = SpaceAhead{};
+  bool closed = CloseFile(fd_);
+  fd_ = -1;
+  return closed;
 }
 
 bool XmlFile::Open(const std::string& path) {
   StopWriter();
+  if (fd_ >= 0) CloseDescriptor();
   fd_ = CreateOutputFile(path);
   failed_.store(false, std::memory_order_relaxed);
   used_ = 0;
@@ -126,12 +148,14 @@ std::vector<XmlFile::Block> XmlFile::TakeCaptured() {
 }
 
 void XmlFile::WriteRaw(const char* text, size_t length) {
+  if (!Failed()) space_.Before(fd_, length);
   while (length > 0 && !Failed()) {
     long long n = WriteToFile(fd_, text, length);
     if (n <= 0) {
       failed_.store(true, std::memory_order_relaxed);
       return;
     }
+    space_.written += static_cast<uint64_t>(n);
     text += n;
     length -= static_cast<size_t>(n);
   }
@@ -271,8 +295,7 @@ bool XmlFile::Close() {
   StopWriter();
   WriteOut(filling_, used_);
   used_ = 0;
-  if (!CloseFile(fd_)) failed_.store(true, std::memory_order_relaxed);
-  fd_ = -1;
+  if (!CloseDescriptor()) failed_.store(true, std::memory_order_relaxed);
   return !Failed();
 }
 

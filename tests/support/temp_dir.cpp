@@ -33,10 +33,14 @@ TempDir::TempDir() {
   throw std::runtime_error("no temporary directory could be made");
 }
 
+TempDir::TempDir(const std::string&) : TempDir() {}
+
 #else
 
-TempDir::TempDir() {
-  const char* base = std::getenv("TMPDIR");
+TempDir::TempDir() : TempDir(std::string()) {}
+
+TempDir::TempDir(const std::string& under) {
+  const char* base = under.empty() ? std::getenv("TMPDIR") : under.c_str();
   std::string pattern = std::string(base && *base ? base : "/tmp") + "/bgltest-XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');

@@ -13,6 +13,8 @@ namespace fixture {
 class TempDir {
  public:
   TempDir();
+  // A directory under `base` instead (POSIX hosts).
+  explicit TempDir(const std::string& base);
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
