@@ -76,6 +76,7 @@ void ReserveBefore(ReservedSpace& space, int fd, size_t length) {
   if (space.off || end <= space.reserved || end < ReservedSpace::kFromBytes) return;
   uint64_t step = std::min(std::max<uint64_t>(space.written, length), ReservedSpace::kMostStep);
   uint64_t from = std::max(space.written, space.reserved);
+  space.tried = true;
   if (ReserveFileSpace(fd, from, end + step - from))
     space.reserved = end + step;
   else
@@ -379,7 +380,7 @@ bool CloseOutput(RunState& run) {
   if (out.fd < 0) return !out.failed;
   Flush(out, true);
   StopWriter(out);
-  if (out.space.reserved > out.space.written) ReleaseSpacePastEnd(out.fd);
+  if (out.space.tried) ReleaseSpacePastEnd(out.fd);
   if (!CloseFile(out.fd) && !out.failed) {
     out.failed = true;
     out.error = LastSystemError();

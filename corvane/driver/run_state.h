@@ -63,6 +63,7 @@ struct ReservedSpace {
   static constexpr uint64_t kMostStep = uint64_t{64} << 20;
   uint64_t written = 0;
   uint64_t reserved = 0;  // the end of the reserved space
+  bool tried = false;     // a reservation was asked for: one that failed may have reserved part
   bool off = false;
 };
 

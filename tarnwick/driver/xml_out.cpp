@@ -88,6 +88,7 @@ void XmlFile::SpaceAhead::Before(int fd, size_t length) {
   if (off || end <= reserved || end < kFromBytes) return;
   uint64_t step = std::min(std::max<uint64_t>(written, length), kMostStep);
   uint64_t from = std::max(written, reserved);
+  tried = true;
   if (ReserveFileSpace(fd, from, end + step - from))
     reserved = end + step;
   else
@@ -95,7 +96,7 @@ void XmlFile::SpaceAhead::Before(int fd, size_t length) {
 }
 
 bool XmlFile::CloseDescriptor() {
-  if (space_.reserved > space_.written) ReleaseSpacePastEnd(fd_);
+  if (space_.tried) ReleaseSpacePastEnd(fd_);
   space_ = SpaceAhead{};
   bool closed = CloseFile(fd_);
   fd_ = -1;

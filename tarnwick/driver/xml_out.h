@@ -142,6 +142,7 @@ class XmlFile {
     static constexpr uint64_t kMostStep = uint64_t{64} << 20;
     uint64_t written = 0;
     uint64_t reserved = 0;  // the end of the reserved space
+    bool tried = false;     // a reservation was asked for: one that failed may have reserved part
     bool off = false;
     // Before `length` more bytes are written at the end.
     void Before(int fd, size_t length);
