@@ -29,7 +29,7 @@ least_cpu() { awk 'NR == 1 || $3 + $4 < m { m = $3 + $4 } END { print m }' "$1";
 # measure LABEL INPUT XML RUNS PROGRAM [ARGS...]: runs the program RUNS times
 # (its XML removed before each run) and as often a dd of as many bytes into
 # a file beside the XML, and prints one line of figures. Leaves the program's
-# least time in $measured_secs.
+# least time in $measured_secs and the write's in $measured_write_secs.
 measure() {
   local label=$1 input=$2 xml=$3 runs=$4
   shift 4
@@ -48,6 +48,7 @@ measure() {
   done
   rm -f "$dir/dd.out"
   measured_secs=$(least_secs "$times_program")
+  measured_write_secs=$(least_secs "$times_dd")
   awk -v label="$label" -v i="$(stat -c %s "$input")" -v o="$(stat -c %s "$xml")" -v s="$measured_secs" \
       -v w="$(least_secs "$times_dd")" -v kb="$(most_kb "$times_program")" -v c="$(least_cpu "$times_program")" \
       -v wc="$(least_cpu "$times_dd")" 'BEGIN {
@@ -56,7 +57,13 @@ measure() {
   rm -f "$times_program" "$times_dd"
 }
 
-# ratio_line LABEL SECS_A SECS_B: the time ratio of the larger size.
+# ratio_line LABEL SECS_A SECS_B [WRITE_A WRITE_B]: the time ratio of the
+# larger size, and that of the write of the same bytes beside it (the disk's
+# own growth: past a few GB of unwritten data the system starts writing
+# back, and every write slows).
 ratio_line() {
-  awk -v l="$1" -v a="$2" -v b="$3" 'BEGIN { printf "%s: time ratio %.2f\n", l, (a > 0 ? b / a : 0) }'
+  awk -v l="$1" -v a="$2" -v b="$3" -v wa="${4:-0}" -v wb="${5:-0}" 'BEGIN {
+    printf "%s: time ratio %.2f", l, (a > 0 ? b / a : 0)
+    if (wa > 0) printf " (the write of the same bytes: %.2f)", wb / wa
+    printf "\n" }'
 }
