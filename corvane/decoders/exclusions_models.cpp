@@ -183,7 +183,7 @@ void WriteTaxiwaySigns(RunState& run, uint32_t offset) {
     double x = sign->f32(0);
     double y = sign->f32(4);
     if (!run.Settings.terseOutput) {
-      std::snprintf(text, sizeof text, "TaxiwaySign x: %.4f, y: %.4f", x, y);
+      FormatText(text, "TaxiwaySign x: %.4f, y: %.4f", x, y);
       WriteOffsetComment(run, text, static_cast<uint32_t>(sign->fileOffset));
     }
     GeographicPoint p = SignToGeographic(referenceLatitude, referenceLongitude, x, y);

@@ -82,7 +82,7 @@ std::string ParkingName(uint32_t code) {
   if (code < kFirstGateLetter) return Keyword(ParkingNameWords, code);
   if (code > kLastGateLetter) return "";
   char text[8];
-  std::snprintf(text, sizeof text, "GATE_%c", static_cast<char>(code + 53));
+  FormatText(text, "GATE_%c", static_cast<char>(code + 53));
   return text;
 }
 
