@@ -7,12 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,41 +37,9 @@ Bytes ManyExclusions() {
   return b.Build();
 }
 
-// The bytes of a file and the disk space it takes.
-struct Stored {
-  std::string text;
-  uint64_t size = 0;
-  uint64_t space = 0;
-};
-
-Stored StoredFile(const std::string& path) {
-  Stored stored;
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return stored;
-  stored.text = fixture::ReadFile(path);
-  stored.size = static_cast<uint64_t>(info.st_size);
-  stored.space = static_cast<uint64_t>(info.st_blocks) * 512;
-  return stored;
-}
-
-std::vector<std::string> Args(const TempDir& dir, const std::string& out) {
-  return {dir.file("corvane"), dir.file("in.bgl"), dir.file(out)};
-}
-
-// Runs Corvane in a child process whose files may grow to `limit` bytes,
-// with the system's own answer to a write past it (the process ends).
-// The child's exit code, or -1 when it did not exit.
-int RunUnderFileLimit(rlim_t limit, const std::vector<std::string>& args) {
-  std::fflush(nullptr);
-  pid_t child = ::fork();
-  if (child == 0) {
-    struct rlimit bound {limit, limit};
-    ::setrlimit(RLIMIT_FSIZE, &bound);
-    ::_exit(fixture::RunCorvaneArgs(args).exitCode);
-  }
-  int status = 0;
-  if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
+// A run of Corvane on the directory's input, writing `out` there: its exit code.
+std::function<int()> RunTo(const TempDir& dir, const std::string& out) {
+  return [&dir, out] { return fixture::RunCorvaneArgs({dir.file("corvane"), dir.file("in.bgl"), dir.file(out)}).exitCode; };
 }
 
 TEST(LargeOutput, TakesTheSpaceOfItsBytesAndTheBytesOfARunThatReservesNothing) {
@@ -92,20 +55,20 @@ TEST(LargeOutput, TakesTheSpaceOfItsBytesAndTheBytesOfARunThatReservesNothing) {
       TempDir dir(base);
       fixture::WriteFile(dir.file("in.bgl"), bgl);
       fixture::WriteFile(dir.file("objfile.txt"), Bytes{';'});
-      auto r = fixture::RunCorvaneArgs(Args(dir, "out.xml"));
+      auto r = fixture::RunCorvaneArgs({dir.file("corvane"), dir.file("in.bgl"), dir.file("out.xml")});
       ASSERT_EQ(r.exitCode, 0) << r.out;
-      Stored free = StoredFile(dir.file("out.xml"));
+      fixture::StoredFile free = fixture::ReadStoredFile(dir.file("out.xml"));
       ASSERT_GT(free.size, 16 * kMegabyte);
       EXPECT_LE(free.space, free.size + kMegabyte / 4);
 
       // A limit far above the file: nothing reserved, the same bytes.
-      EXPECT_EQ(RunUnderFileLimit(1 << 30, Args(dir, "limited.xml")), 0);
-      Stored limited = StoredFile(dir.file("limited.xml"));
+      EXPECT_EQ(fixture::ExitCodeUnderFileLimit(1 << 30, RunTo(dir, "limited.xml")), 0);
+      fixture::StoredFile limited = fixture::ReadStoredFile(dir.file("limited.xml"));
       EXPECT_EQ(limited.size, free.size);
       EXPECT_TRUE(limited.text == free.text);
       // A limit just above the file.
-      EXPECT_EQ(RunUnderFileLimit(static_cast<rlim_t>(free.size + 4096), Args(dir, "tight.xml")), 0);
-      EXPECT_TRUE(StoredFile(dir.file("tight.xml")).text == free.text);
+      EXPECT_EQ(fixture::ExitCodeUnderFileLimit(free.size + 4096, RunTo(dir, "tight.xml")), 0);
+      EXPECT_TRUE(fixture::ReadStoredFile(dir.file("tight.xml")).text == free.text);
     }
   }
 }

@@ -2,7 +2,9 @@
 // whose text is caught for the test, and environment variables.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "tests/support/temp_dir.h"
@@ -45,5 +47,12 @@ class ScopedEnv {
   std::string saved_;
   bool had_ = false;
 };
+
+#ifndef _WIN32
+// Runs `body` in a child process whose files may grow to `limit` bytes at
+// most, with the system's own answer to a write past it (the signal that
+// ends the process). The child's exit code, or -1 when it did not exit.
+int ExitCodeUnderFileLimit(uint64_t limit, const std::function<int()>& body);
+#endif
 
 }  // namespace fixture

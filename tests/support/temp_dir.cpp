@@ -9,6 +9,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <sys/stat.h>
 #endif
 
 namespace fixture {
@@ -71,6 +73,18 @@ bool FileExists(const std::string& path) {
   std::error_code ignored;
   return std::filesystem::exists(path, ignored);
 }
+
+#ifndef _WIN32
+StoredFile ReadStoredFile(const std::string& path) {
+  StoredFile stored;
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return stored;
+  stored.text = ReadFile(path);
+  stored.size = static_cast<uint64_t>(info.st_size);
+  stored.space = static_cast<uint64_t>(info.st_blocks) * 512;
+  return stored;
+}
+#endif
 
 void KeepAsSeed(const Bytes& bytes) {
   const char* dir = std::getenv("BGL_SEED_DIR");

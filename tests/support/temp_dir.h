@@ -2,6 +2,7 @@
 // when the object goes away.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -31,6 +32,17 @@ void WriteFile(const std::string& path, const Bytes& bytes);
 // The whole file as text; empty when it cannot be read.
 std::string ReadFile(const std::string& path);
 bool FileExists(const std::string& path);
+
+#ifndef _WIN32
+// The bytes of a file and the disk space it takes (all empty when it does
+// not exist).
+struct StoredFile {
+  std::string text;
+  uint64_t size = 0;
+  uint64_t space = 0;
+};
+StoredFile ReadStoredFile(const std::string& path);
+#endif
 
 // When the environment variable BGL_SEED_DIR names a directory, keeps a copy
 // of a fixture input there (named by a hash of its bytes), so that a test run

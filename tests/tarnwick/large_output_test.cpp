@@ -7,16 +7,12 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "tests/support/fsx_builder.h"
 #include "tests/support/fsx_object_records.h"
+#include "tests/support/host.h"
 #include "tests/support/tarnwick_runner.h"
 #include "tests/support/temp_dir.h"
 
@@ -41,39 +37,6 @@ Bytes ManyExclusions() {
   return file.Build();
 }
 
-// The bytes of a file and the disk space it takes.
-struct Stored {
-  std::string text;
-  uint64_t size = 0;
-  uint64_t space = 0;
-};
-
-Stored StoredFile(const std::string& path) {
-  Stored stored;
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return stored;
-  stored.text = fixture::ReadFile(path);
-  stored.size = static_cast<uint64_t>(info.st_size);
-  stored.space = static_cast<uint64_t>(info.st_blocks) * 512;
-  return stored;
-}
-
-// Runs Tarnwick in a child process whose files may grow to `limit` bytes,
-// with the system's own answer to a write past it (the process ends).
-// The child's exit code, or -1 when it did not exit.
-int RunUnderFileLimit(rlim_t limit, const std::string& in, const std::string& out, unsigned threads) {
-  std::fflush(nullptr);
-  pid_t child = ::fork();
-  if (child == 0) {
-    struct rlimit bound {limit, limit};
-    ::setrlimit(RLIMIT_FSIZE, &bound);
-    ::_exit(fixture::RunTarnwickArgs({"tarnwick", in, out}, {}, threads).exitCode);
-  }
-  int status = 0;
-  if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
-}
-
 TEST(LargeOutput, TakesTheSpaceOfItsBytesAndTheBytesOfARunThatReservesNothing) {
   Bytes bgl = ManyExclusions();
   // The temporary directory, and memory-backed files where the host has
@@ -88,18 +51,21 @@ TEST(LargeOutput, TakesTheSpaceOfItsBytesAndTheBytesOfARunThatReservesNothing) {
       fixture::WriteFile(in, bgl);
       auto r = fixture::RunTarnwickArgs({"tarnwick", in, dir.file("out.xml")}, {}, threads);
       ASSERT_EQ(r.exitCode, 0) << r.err;
-      Stored free = StoredFile(dir.file("out.xml"));
+      fixture::StoredFile free = fixture::ReadStoredFile(dir.file("out.xml"));
       ASSERT_GT(free.size, 16 * kMegabyte);
       EXPECT_LE(free.space, free.size + kMegabyte / 4);
 
       // A limit far above the file: nothing reserved, the same bytes.
-      EXPECT_EQ(RunUnderFileLimit(1 << 30, in, dir.file("limited.xml"), threads), 0);
-      Stored limited = StoredFile(dir.file("limited.xml"));
+      auto runTo = [&](const std::string& out) {
+        return [&, out] { return fixture::RunTarnwickArgs({"tarnwick", in, out}, {}, threads).exitCode; };
+      };
+      EXPECT_EQ(fixture::ExitCodeUnderFileLimit(1 << 30, runTo(dir.file("limited.xml"))), 0);
+      fixture::StoredFile limited = fixture::ReadStoredFile(dir.file("limited.xml"));
       EXPECT_EQ(limited.size, free.size);
       EXPECT_TRUE(limited.text == free.text);
       // A limit just above the file.
-      EXPECT_EQ(RunUnderFileLimit(static_cast<rlim_t>(free.size + 4096), in, dir.file("tight.xml"), threads), 0);
-      EXPECT_TRUE(StoredFile(dir.file("tight.xml")).text == free.text);
+      EXPECT_EQ(fixture::ExitCodeUnderFileLimit(free.size + 4096, runTo(dir.file("tight.xml"))), 0);
+      EXPECT_TRUE(fixture::ReadStoredFile(dir.file("tight.xml")).text == free.text);
     }
   }
 }
