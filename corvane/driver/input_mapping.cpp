@@ -1,5 +1,6 @@
 #include "corvane/driver/input_mapping.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,10 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "corvane/driver/run_state.h"
 
@@ -47,15 +52,52 @@ bool SameMoment(const struct timespec& a, const struct timespec& b) {
 // Reads the `size` bytes of the open file into `bytes`. Returns 0, the errno
 // of a failed read, or kFileChanged when the file turned out shorter or
 // longer than `before` said, or was written to while it was read.
-int ReadWhole(int fd, uint8_t* bytes, size_t size, const struct stat& before) {
+// Reads `size` bytes at `at`: 0, the errno of a failed read, or
+// kFileChanged when the file ends before them.
+int ReadPiece(int fd, uint8_t* to, size_t size, size_t at) {
   size_t done = 0;
   while (done < size) {
-    ssize_t n = ::pread(fd, bytes + done, size - done, static_cast<off_t>(done));
+    ssize_t n = ::pread(fd, to + done, size - done, static_cast<off_t>(at + done));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return ErrnoOrIo();
     if (n == 0) return kFileChanged;  // shrunk since its size was taken
     done += static_cast<size_t>(n);
   }
+  return 0;
+}
+
+// Reads the bytes, a large file in pieces side by side: the first touches
+// of fresh memory, which can cost more than the copying, are then shared
+// between threads. The outcome is that of the first piece that failed, as
+// one read from the start would have found it.
+int ReadPieces(int fd, uint8_t* bytes, size_t size) {
+  constexpr size_t kSharedReadBytes = 32 << 20;
+  constexpr unsigned kMostReaders = 8;
+  unsigned readers = std::clamp(std::thread::hardware_concurrency(), 1u, kMostReaders);
+  if (size < kSharedReadBytes || readers < 2) return ReadPiece(fd, bytes, size, 0);
+  size_t piece = (size + readers - 1) / readers;
+  std::vector<int> outcomes(readers, 0);
+  auto read = [&](unsigned i) {
+    size_t at = i * piece;
+    if (at < size) outcomes[i] = ReadPiece(fd, bytes + at, std::min(piece, size - at), at);
+  };
+  std::vector<std::thread> threads;
+  for (unsigned i = 1; i < readers; ++i) {
+    try {
+      threads.emplace_back(read, i);
+    } catch (const std::system_error&) {
+      read(i);  // a piece whose thread the system cannot start is read here
+    }
+  }
+  read(0);
+  for (std::thread& thread : threads) thread.join();
+  for (int outcome : outcomes)
+    if (outcome != 0) return outcome;
+  return 0;
+}
+
+int ReadWhole(int fd, uint8_t* bytes, size_t size, const struct stat& before) {
+  if (int code = ReadPieces(fd, bytes, size)) return code;
   uint8_t extra;
   ssize_t n;
   while ((n = ::pread(fd, &extra, 1, static_cast<off_t>(size))) < 0 && errno == EINTR) {

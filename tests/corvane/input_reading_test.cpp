@@ -8,14 +8,17 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
 
 #include "corvane/driver/input_mapping.h"
+#include "corvane/driver/run_state.h"
 #include "tests/support/corvane_runner.h"
 #include "tests/support/fs9_builder.h"
 #include "tests/support/fs9_object_records.h"
@@ -27,18 +30,24 @@ using fixture::TempDir;
 
 const std::string kBanner = "Corvane version 1.7 / WIN32\n";
 
-// A facility file of `n` exclusion rectangles in one band.
-Bytes ExclusionFile(size_t n) {
+// A facility file of `n` exclusion rectangles in one band, followed by
+// `padding` bytes that nothing points at.
+Bytes ExclusionFile(size_t n, size_t padding = 0) {
   fixture::Fs9Builder b;
   auto& g = b.AddGroup(0x2E);
   fixture::ByteBuilder records;
   for (size_t i = 0; i < n; ++i) records.raw(fixture::Fs9Exclusion(8, 0, 1000, 1000, 0));
   fixture::Fs9Builder::AddBand(g, 0, static_cast<uint32_t>(n), records.bytes());
-  return b.Build();
+  Bytes file = b.Build();
+  file.resize(file.size() + padding);
+  return file;
 }
 
+// Padding that makes a file large enough to be read in pieces side by side.
+constexpr size_t kLargeFilePadding = 40 << 20;
+
 // What the hook does to the file it is called with (only the input).
-enum class Change { kNone, kShrinkToHeader, kShrinkToNothing, kGrow };
+enum class Change { kNone, kShrinkToHeader, kShrinkToNothing, kShrinkByOneByte, kGrow };
 Change gChange = Change::kNone;
 std::string gInput;
 
@@ -48,6 +57,12 @@ void ChangeTheInput(const std::string& name) {
     case Change::kNone: break;
     case Change::kShrinkToHeader: ASSERT_EQ(::truncate(name.c_str(), 0x40), 0); break;
     case Change::kShrinkToNothing: ASSERT_EQ(::truncate(name.c_str(), 0), 0); break;
+    case Change::kShrinkByOneByte: {
+      struct stat info {};
+      ASSERT_EQ(::stat(name.c_str(), &info), 0);
+      ASSERT_EQ(::truncate(name.c_str(), info.st_size - 1), 0);
+      break;
+    }
     case Change::kGrow: {
       int fd = ::open(name.c_str(), O_WRONLY | O_APPEND);
       ASSERT_GE(fd, 0);
@@ -76,34 +91,66 @@ TEST(ChangingInput, ChangeBetweenSizeStepAndReadIsReported) {
   const Case cases[] = {
       {"shrunk to a header", Change::kShrinkToHeader},
       {"shrunk to nothing", Change::kShrinkToNothing},
+      {"one byte short", Change::kShrinkByOneByte},
       {"grown", Change::kGrow},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TempDir dir;
-    std::string in = dir.file("in.bgl");
-    HookScope hook(c.change, in);
-    auto r = fixture::RunCorvaneOn(dir, ExclusionFile(100));
-    EXPECT_EQ(r.out, kBanner + "Can't read " + in + " - the file changed while it was read\n(" +
-                         corvane::SystemErrorText(corvane::kFileChanged) +
-                         ")\nError code: " + std::to_string(corvane::kFileChanged) + "\n");
-    EXPECT_EQ(r.exitCode, corvane::kFileChanged);
-    EXPECT_FALSE(fixture::FileExists(dir.file("out.xml")));
+  // A small file, and one read in pieces side by side (the last piece is
+  // the one a lost last byte shows in).
+  for (size_t padding : {size_t{0}, kLargeFilePadding}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (padding ? ", large file" : ""));
+      TempDir dir;
+      std::string in = dir.file("in.bgl");
+      HookScope hook(c.change, in);
+      auto r = fixture::RunCorvaneOn(dir, ExclusionFile(100, padding));
+      EXPECT_EQ(r.out, kBanner + "Can't read " + in + " - the file changed while it was read\n(" +
+                           corvane::SystemErrorText(corvane::kFileChanged) +
+                           ")\nError code: " + std::to_string(corvane::kFileChanged) + "\n");
+      EXPECT_EQ(r.exitCode, corvane::kFileChanged);
+      EXPECT_FALSE(fixture::FileExists(dir.file("out.xml")));
+    }
   }
 }
 
 TEST(ChangingInput, UnchangedFileIsDecodedAsRead) {
-  TempDir dir;
-  std::string in = dir.file("in.bgl");
-  HookScope hook(Change::kNone, in);
-  auto r = fixture::RunCorvaneOn(dir, ExclusionFile(2), {"-t"});
-  EXPECT_EQ(r.exitCode, 0);
   std::string rectangle =
       "\t<ExclusionRectangle\n\t\tlatitudeMinimum = \"90.000000\"\n\t\tlatitudeMaximum = \"89.999665\"\n"
       "\t\tlongitudeMinimum = \"-180.000000\"\n\t\tlongitudeMaximum = \"-179.999553\"\n"
       "\t\texcludeAllObjects = \"TRUE\" />\n";
-  EXPECT_EQ(r.xml, fixture::CorvaneXmlHeader() + fixture::CorvaneCrlf(rectangle + rectangle) +
-                       fixture::CorvaneClosing());
+  for (size_t padding : {size_t{0}, kLargeFilePadding}) {
+    SCOPED_TRACE(padding ? "large file" : "small file");
+    TempDir dir;
+    std::string in = dir.file("in.bgl");
+    HookScope hook(Change::kNone, in);
+    auto r = fixture::RunCorvaneOn(dir, ExclusionFile(2, padding), {"-t"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.xml, fixture::CorvaneXmlHeader() + fixture::CorvaneCrlf(rectangle + rectangle) +
+                         fixture::CorvaneClosing());
+  }
+}
+
+// Files of many sizes around the pieces a large file is read in come back
+// byte for byte.
+TEST(ChangingInput, LargeFileIsReadWholeInItsPlaces) {
+  TempDir dir;
+  std::string in = dir.file("big.bgl");
+  for (size_t size : {size_t{32} << 20, (size_t{32} << 20) + 7, (size_t{41} << 20) + 4093}) {
+    SCOPED_TRACE(size);
+    Bytes bytes(size);
+    uint64_t state = 0x9E3779B97F4A7C15ull ^ size;
+    for (uint8_t& b : bytes) {
+      state = state * 6364136223846793005ull + 1442695040888963407ull;
+      b = static_cast<uint8_t>(state >> 56);
+    }
+    fixture::WriteFile(in, bytes);
+    corvane::RunState run;
+    run.LockDirectory = fixture::CorvaneLockDirectory();
+    corvane::FileMapping mapping;
+    ASSERT_EQ(corvane::MapFile(run, in, "corvane_file", mapping), 0);
+    ASSERT_EQ(mapping.size, size);
+    EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), mapping.base));
+    corvane::UnmapFile(mapping);
+  }
 }
 
 // The file is truncated and restored by this process while a child process
