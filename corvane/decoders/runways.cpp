@@ -149,6 +149,7 @@ auto IlsKeyOf(const RunState& run, FieldText& text) {
 
 void IndexIlsList(RunState& run) {
   FieldText text;
+  run.Lists.IlsList.ReserveKeyPerNode(IlsKeyOf(run, text));
   run.Lists.IlsList.IndexAll(IlsKeyOf(run, text));
 }
 

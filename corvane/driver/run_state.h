@@ -245,6 +245,16 @@ class KeyedGatheredList : public GatheredList {
   void IndexAll(KeyOf keyOf) {
     Index(keyOf);
   }
+  // Makes room at once for a short key of its own per node not indexed yet,
+  // for a list whose nodes mostly have one (the ILS): growing on the way
+  // reads every key placed so far again from the file.
+  template <typename KeyOf>
+  void ReserveKeyPerNode(KeyOf keyOf) {
+    size_t keys = shortCount_ + (size() - indexed_);
+    size_t room = slots_.empty() ? 64 : slots_.size();
+    while (2 * (keys + 1) > room) room *= 2;
+    if (room > slots_.size()) Grow(keyOf, room);
+  }
   // Take on a list that does not change (indexed whole by IndexAll): the
   // nodes taken before are those taken in the list and those whose key's
   // last node is marked in `taken`. A key's nodes are taken together, so its
@@ -314,8 +324,13 @@ class KeyedGatheredList : public GatheredList {
   }
   template <typename KeyOf>
   void Grow(KeyOf& keyOf) {
+    Grow(keyOf, slots_.empty() ? 64 : 2 * slots_.size());
+  }
+  // Grows to `room` slots, a power of two.
+  template <typename KeyOf>
+  void Grow(KeyOf& keyOf, size_t room) {
     std::vector<uint32_t> old = std::move(slots_);
-    slots_.assign(old.empty() ? 64 : 2 * old.size(), kEnd);
+    slots_.assign(room, kEnd);
     size_t mask = slots_.size() - 1;
     for (uint32_t last : old) {
       if (last == kEnd) continue;

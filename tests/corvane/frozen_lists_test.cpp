@@ -103,6 +103,18 @@ TEST(FrozenGatheredLists, TakesThroughOneSetOfTakesMatchTheOrdinaryTakes) {
       Position at = p.places[random() % p.places.size()];
       EXPECT_EQ(TakeNear(p.frozenSigns, p.places, at), TakeNear(p.directSigns, p.places, at));
     }
+    // Every other round, nodes of keys of their own come after those takes,
+    // and room is made for a key per node first, as for the ILS list: the
+    // keys the takes placed move to the larger table.
+    if (round % 2) {
+      for (int i = 0; i < 200; ++i) {
+        auto key = static_cast<uint32_t>(p.keys.size());
+        p.keys.push_back("K" + std::to_string(i));
+        corvane::AppendGathered(p.direct, key, static_cast<uint32_t>(500 + i));
+        corvane::AppendGathered(p.frozen, key, static_cast<uint32_t>(500 + i));
+      }
+      p.frozen.ReserveKeyPerNode(keyOf);
+    }
     p.frozen.IndexAll(keyOf);
     p.frozenSigns.PlaceAll(positionOf);
     GatheredTakes takes;
