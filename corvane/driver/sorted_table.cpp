@@ -73,6 +73,21 @@ namespace {
 // Inserts an entry made by make() once the key is known to go in.
 template <typename Make>
 long InsertEntry(SortedTable& table, std::string_view key, Make make) {
+  if (table.sorted && table.duplicates == 1) {
+    // One walk down tells whether the key is there and where it goes.
+    if (key.size() > UINT32_MAX / 2) throw std::bad_alloc();
+    auto place = static_cast<uint32_t>(table.stored.size());
+    table.stored.push_back(make());
+    long position = table.order.insert_unique(place, [&](uint32_t at) { return key.compare(table.stored[at].Key()); });
+    if (position < 0) {
+      table.stored.pop_back();
+      return -1;
+    }
+    if (place == table.capacity) table.capacity = GrownCapacity(table.capacity);
+    table.viewCurrent = false;
+    table.staleLookups = 0;
+    return position;
+  }
   size_t position = table.stored.size();
   if (table.sorted) {
     FindResult at = Find(table, key);
