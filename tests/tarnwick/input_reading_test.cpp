@@ -8,8 +8,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
+#include <vector>
 
+#include "tarnwick/driver/platform.h"
 #include "tarnwick/driver/program.h"
 #include "tests/support/fsx_builder.h"
 #include "tests/support/fsx_object_records.h"
@@ -77,6 +81,31 @@ TEST(ChangingInput, UnchangedFileIsReadWhole) {
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.err, "");
   EXPECT_NE(r.xml.find("<ExclusionRectangle"), std::string::npos);
+}
+
+// Files of many sizes around the pieces a large file is read in come back
+// byte for byte, and the stream stands after them.
+TEST(ChangingInput, LargeFileIsReadWholeInItsPlaces) {
+  TempDir dir;
+  std::string in = dir.file("big.bgl");
+  for (size_t size : {size_t{32} << 20, (size_t{32} << 20) + 7, (size_t{41} << 20) + 4093}) {
+    SCOPED_TRACE(size);
+    Bytes bytes(size);
+    uint64_t state = 0x9E3779B97F4A7C15ull ^ size;
+    for (uint8_t& b : bytes) {
+      state = state * 6364136223846793005ull + 1442695040888963407ull;
+      b = static_cast<uint8_t>(state >> 56);
+    }
+    bytes.push_back(0x5A);  // one byte past the part read
+    fixture::WriteFile(in, bytes);
+    FILE* file = std::fopen(in.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    std::vector<uint8_t> read(size);
+    EXPECT_EQ(tarnwick::ReadFileStart(file, read.data(), size), size);
+    EXPECT_TRUE(std::equal(read.begin(), read.end(), bytes.begin()));
+    EXPECT_EQ(std::fgetc(file), 0x5A);
+    std::fclose(file);
+  }
 }
 
 }  // namespace
