@@ -9,6 +9,7 @@
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "C");
   corvane::PrepareConsole();
+  corvane::PrepareFileWrites();
   std::vector<std::string> args(argv, argv + argc);
   corvane::RunState run;
   return corvane::RunCorvane(run, args);

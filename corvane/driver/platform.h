@@ -13,6 +13,10 @@ namespace corvane {
 // Puts standard output in binary mode, so that console lines end in a plain
 // line feed on every host.
 void PrepareConsole();
+// Makes a write past the process's file size limit fail with an error that
+// the program reports (removing the cut file) instead of ending the process
+// with a signal. Nothing to do on Windows.
+void PrepareFileWrites();
 
 // The system's code for the last failed call of this interface (errno on
 // Linux, the Windows error code on Windows), never 0.

@@ -1,6 +1,7 @@
 #include "corvane/driver/platform.h"
 
 #include <cerrno>
+#include <csignal>
 #include <climits>
 #include <cstdint>
 #include <fcntl.h>
@@ -11,6 +12,8 @@
 namespace corvane {
 
 void PrepareConsole() {}
+
+void PrepareFileWrites() { std::signal(SIGXFSZ, SIG_IGN); }
 
 int LastSystemError() { return errno ? errno : EIO; }
 

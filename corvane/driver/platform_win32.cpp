@@ -12,6 +12,8 @@ namespace corvane {
 
 void PrepareConsole() { _setmode(_fileno(stdout), _O_BINARY); }
 
+void PrepareFileWrites() {}
+
 int LastSystemError() {
   DWORD code = GetLastError();
   return code ? static_cast<int>(code) : ERROR_GEN_FAILURE;

@@ -9,6 +9,7 @@
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "C");
   tarnwick::PrepareConsole();
+  tarnwick::PrepareFileWrites();
   std::vector<std::string> args(argv, argv + argc);
   tarnwick::RunState run;
   return tarnwick::RunTarnwick(run, args);

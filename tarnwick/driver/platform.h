@@ -14,6 +14,10 @@ namespace tarnwick {
 // Puts standard output and standard error in binary mode, so that console
 // lines end in a plain line feed on every host.
 void PrepareConsole();
+// Makes a write past the process's file size limit fail with an error that
+// the program reports (removing the cut file) instead of ending the process
+// with a signal. Nothing to do on Windows.
+void PrepareFileWrites();
 
 // Creates or truncates a file for writing in binary mode (the XML writer
 // makes its own CR LF). A descriptor, or -1.

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <system_error>
@@ -18,6 +19,8 @@
 namespace tarnwick {
 
 void PrepareConsole() {}
+
+void PrepareFileWrites() { std::signal(SIGXFSZ, SIG_IGN); }
 
 int CreateOutputFile(const std::string& path) {
   return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);

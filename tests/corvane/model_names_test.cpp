@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
-#include <csignal>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "corvane/decoders/model_names.h"
+#include "corvane/driver/platform.h"
 #include "tests/corvane/object_fixture.h"
 #include "tests/support/corvane_runner.h"
 #include "tests/support/fs9_object_records.h"
@@ -160,7 +160,7 @@ TEST(ModelNames, ModelFileCutShortIsRemovedAndNotNamed) {
   pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    std::signal(SIGXFSZ, SIG_IGN);
+    corvane::PrepareFileWrites();
     struct rlimit limit {4096, 4096};
     ::setrlimit(RLIMIT_FSIZE, &limit);
     auto r = RunPrepared(dir, "in.bgl");

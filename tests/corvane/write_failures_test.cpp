@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "corvane/driver/platform.h"
 #include "corvane/driver/program.h"
 #include "corvane/driver/run_state.h"
 #include "tests/support/corvane_runner.h"
@@ -39,7 +39,8 @@ Bytes ExclusionFile(size_t n) {
 }
 
 // Runs Corvane in a child process whose files may grow to `limit` bytes
-// (SIGXFSZ ignored, so writes past it fail), with CORVANE_THREADS set when
+// (set up for writes as the program's start sets it up, so that writes past
+// it fail), with CORVANE_THREADS set when
 // `threads` is given. Returns the child's exit code; its standard output is
 // left in console.txt.
 int RunWithFileLimit(const TempDir& dir, const std::vector<std::string>& args, rlim_t limit,
@@ -48,7 +49,7 @@ int RunWithFileLimit(const TempDir& dir, const std::vector<std::string>& args, r
   pid_t child = ::fork();
   if (child < 0) return -1;
   if (child == 0) {
-    std::signal(SIGXFSZ, SIG_IGN);
+    corvane::PrepareFileWrites();
     struct rlimit bound {limit, limit};
     ::setrlimit(RLIMIT_FSIZE, &bound);
     if (threads) setenv("CORVANE_THREADS", threads, 1);

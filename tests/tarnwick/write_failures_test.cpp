@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +15,7 @@
 #include <functional>
 #include <string>
 
+#include "tarnwick/driver/platform.h"
 #include "tarnwick/driver/program.h"
 #include "tarnwick/driver/run_state.h"
 #include "tests/support/fsx_builder.h"
@@ -32,12 +32,13 @@ using fixture::FsxBuilder;
 using fixture::TempDir;
 
 // Runs `body` in a child process whose files may grow to `limit` bytes at
-// most; returns the child's exit code.
+// most, set up for writes as the program's start sets it up (a write past
+// the limit fails); returns the child's exit code.
 int WithFileSizeLimit(rlim_t limit, const std::function<int()>& body) {
   std::fflush(nullptr);
   pid_t child = ::fork();
   if (child == 0) {
-    std::signal(SIGXFSZ, SIG_IGN);
+    tarnwick::PrepareFileWrites();
     struct rlimit r {limit, limit};
     ::setrlimit(RLIMIT_FSIZE, &r);
     ::_exit(body());
