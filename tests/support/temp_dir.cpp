@@ -89,6 +89,11 @@ StoredFile ReadStoredFile(const std::string& path) {
 void KeepAsSeed(const Bytes& bytes) {
   const char* dir = std::getenv("BGL_SEED_DIR");
   if (!dir || !*dir) return;
+  // libFuzzer makes inputs up to the size of its longest seed: the few
+  // fixtures made large on purpose (inputs read in pieces) would slow every
+  // mutation down.
+  constexpr size_t kLongestSeed = 4 << 20;
+  if (bytes.size() > kLongestSeed) return;
   uint64_t hash = 1469598103934665603ull;  // FNV-1a
   for (uint8_t b : bytes) hash = (hash ^ b) * 1099511628211ull;
   char name[32];

@@ -45,8 +45,8 @@ StoredFile ReadStoredFile(const std::string& path);
 #endif
 
 // When the environment variable BGL_SEED_DIR names a directory, keeps a copy
-// of a fixture input there (named by a hash of its bytes), so that a test run
-// can gather the fuzz seed corpus.
+// of a fixture input of at most 4 MB there (named by a hash of its bytes), so
+// that a test run can gather the fuzz seed corpus.
 void KeepAsSeed(const Bytes& bytes);
 
 }  // namespace fixture
