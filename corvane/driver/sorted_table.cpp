@@ -70,44 +70,26 @@ size_t GrownCapacity(size_t capacity) {
 
 namespace {
 
-// Inserts an entry made by make() once the key is known to go in.
+// Inserts an entry made by make(), unless the table refuses its key.
 template <typename Make>
 long InsertEntry(SortedTable& table, std::string_view key, Make make) {
-  if (table.sorted && table.duplicates == 1) {
-    // One walk down tells whether the key is there and where it goes.
-    if (key.size() > UINT32_MAX / 2) throw std::bad_alloc();
-    auto place = static_cast<uint32_t>(table.stored.size());
-    table.stored.push_back(make());
-    long position = table.order.insert_unique(place, [&](uint32_t at) { return key.compare(table.stored[at].Key()); });
+  // The stored lengths are 32 bits; no text read by the program comes near.
+  if (key.size() > UINT32_MAX / 2) throw std::bad_alloc();
+  auto place = static_cast<uint32_t>(table.stored.size());
+  table.stored.push_back(make());
+  long position = place;
+  if (table.sorted) {
+    position = table.order.insert(place, [&](uint32_t at) { return key.compare(table.stored[at].Key()); },
+                                  table.duplicates == 1);
     if (position < 0) {
       table.stored.pop_back();
       return -1;
     }
-    if (place == table.capacity) table.capacity = GrownCapacity(table.capacity);
-    table.viewCurrent = false;
-    table.staleLookups = 0;
-    return position;
   }
-  size_t position = table.stored.size();
-  if (table.sorted) {
-    FindResult at = Find(table, key);
-    if (at.found && table.duplicates == 1) return -1;
-    position = at.position;
-  }
-  if (table.stored.size() == table.capacity) table.capacity = GrownCapacity(table.capacity);
-  // The stored lengths are 32 bits; no text read by the program comes near.
-  if (key.size() > UINT32_MAX / 2) throw std::bad_alloc();
-  table.stored.push_back(make());
+  if (place == table.capacity) table.capacity = GrownCapacity(table.capacity);
   table.viewCurrent = false;
   table.staleLookups = 0;
-  if (table.sorted) {
-    // Equal keys: the one stored last comes first.
-    table.order.insert(static_cast<uint32_t>(table.stored.size() - 1), [&](uint32_t a, uint32_t b) {
-      int order = table.stored[a].Key().compare(table.stored[b].Key());
-      return order != 0 ? order < 0 : a > b;
-    });
-  }
-  return static_cast<long>(position);
+  return position;
 }
 
 }  // namespace

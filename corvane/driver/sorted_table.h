@@ -42,16 +42,13 @@ class CountingTree {
     root_ = kNone;
   }
   size_t size() const { return Size(root_); }
-  // Inserts a store place; `before(a, b)` orders two store places.
-  template <typename Before>
-  void insert(uint32_t place, Before before);
-  // Inserts a store place unless one of an equal key is there, `order(p)`
-  // telling whether the new key sorts before (below 0), with (0) or after
-  // the key at place p. The position of the new place, or -1 (nothing
-  // changed) when an equal key is there: one walk down where finding and
-  // then inserting take two.
+  // Inserts a newly stored place (the largest yet), `order(p)` telling
+  // whether its key sorts before (below 0), with (0) or after the key at
+  // place p; among equal keys it goes first. Returns its position, found on
+  // the same walk down; or, with `refuseEqual` and an equal key there, -1
+  // with nothing changed.
   template <typename Order>
-  long insert_unique(uint32_t place, Order order);
+  long insert(uint32_t place, Order order, bool refuseEqual);
   // The number of places ordered before a key, `below(place)` telling
   // whether a stored place comes before it.
   template <typename Below>
@@ -68,9 +65,6 @@ class CountingTree {
     uint32_t place, left, right, size;  // the priority is worked out again from the place
   };
   uint32_t Size(uint32_t n) const { return n == kNone ? 0 : nodes_[n].size; }
-  // Rotates the fresh node, just linked below the nodes of path_, up while
-  // its priority beats its parent's.
-  void RotateUp(uint32_t fresh);
   void Update(uint32_t n) { nodes_[n].size = 1 + Size(nodes_[n].left) + Size(nodes_[n].right); }
   static uint64_t Priority(uint32_t place) {
     uint64_t z = place + 0x9E3779B97F4A7C15ull;
@@ -83,27 +77,8 @@ class CountingTree {
   std::vector<uint32_t> path_;  // insert's walk down, kept so an insert allocates nothing
 };
 
-template <typename Before>
-void CountingTree::insert(uint32_t place, Before before) {
-  uint32_t fresh = static_cast<uint32_t>(nodes_.size());
-  nodes_.push_back({place, kNone, kNone, 1});
-  // Walk down to where the node belongs by key, remembering the path, then
-  // rotate it up while its priority beats its parent's.
-  std::vector<uint32_t>& path = path_;
-  path.clear();
-  uint32_t* link = &root_;
-  while (*link != kNone) {
-    path.push_back(*link);
-    Node& n = nodes_[*link];
-    ++n.size;
-    link = before(place, n.place) ? &n.left : &n.right;
-  }
-  *link = fresh;
-  RotateUp(fresh);
-}
-
 template <typename Order>
-long CountingTree::insert_unique(uint32_t place, Order order) {
+long CountingTree::insert(uint32_t place, Order order, bool refuseEqual) {
   auto fresh = static_cast<uint32_t>(nodes_.size());
   nodes_.push_back({place, kNone, kNone, 1});  // first: nothing is changed when it fails
   std::vector<uint32_t>& path = path_;
@@ -113,12 +88,12 @@ long CountingTree::insert_unique(uint32_t place, Order order) {
   while (*link != kNone) {
     Node& n = nodes_[*link];
     int c = order(n.place);
-    if (c == 0) {
+    if (c == 0 && refuseEqual) {
       nodes_.pop_back();
       return -1;
     }
     path.push_back(*link);
-    if (c < 0) {
+    if (c <= 0) {
       link = &n.left;
     } else {
       position += Size(n.left) + 1;
@@ -127,13 +102,8 @@ long CountingTree::insert_unique(uint32_t place, Order order) {
   }
   for (uint32_t n : path) ++nodes_[n].size;
   *link = fresh;
-  RotateUp(fresh);
-  return static_cast<long>(position);
-}
-
-inline void CountingTree::RotateUp(uint32_t fresh) {
-  const uint64_t priority = Priority(nodes_[fresh].place);
-  std::vector<uint32_t>& path = path_;
+  // Rotate the node up while its priority beats its parent's.
+  const uint64_t priority = Priority(place);
   while (!path.empty()) {
     uint32_t parent = path.back();
     path.pop_back();
@@ -152,6 +122,7 @@ inline void CountingTree::RotateUp(uint32_t fresh) {
     Update(fresh);
     *toParent = fresh;
   }
+  return static_cast<long>(position);
 }
 
 template <typename Below>
