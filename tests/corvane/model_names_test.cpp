@@ -20,6 +20,7 @@
 #include "tests/corvane/object_fixture.h"
 #include "tests/support/corvane_runner.h"
 #include "tests/support/fs9_object_records.h"
+#include "tests/support/host.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -156,21 +157,14 @@ TEST(ModelNames, ModelFileCutShortIsRemovedAndNotNamed) {
   auto file = objects_test::MakeOneBandFile(0x2B, 3, fixture::Fs9ModelBand(models));
   TempDir dir;
   Prepare(dir, "in.bgl", file.bytes, "; none\n");
-  std::fflush(nullptr);
-  pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
+  int code = fixture::ExitCodeUnderFileLimit(4096, [&] {
     corvane::PrepareFileWrites();
-    struct rlimit limit {4096, 4096};
-    ::setrlimit(RLIMIT_FSIZE, &limit);
     auto r = RunPrepared(dir, "in.bgl");
     fixture::WriteFile(dir.file("console.txt"), Bytes(r.out.begin(), r.out.end()));
-    ::_exit(r.exitCode);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+    return r.exitCode;
+  });
+  ASSERT_NE(code, -1) << "the child did not exit";
+  EXPECT_EQ(code, 0);
   std::string cut = dir.file("out/" + Key(1) + ".mdl");
   EXPECT_EQ(fixture::ReadFile(dir.file("console.txt")),
             "Corvane version 1.7 / WIN32\nAnalyzing " + dir.file("in.bgl") + "...\n" + "Writing model " + Key(0) +

@@ -7,10 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -22,6 +18,7 @@
 #include "tests/support/corvane_runner.h"
 #include "tests/support/fs9_builder.h"
 #include "tests/support/fs9_object_records.h"
+#include "tests/support/host.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/xml_check.h"
 
@@ -43,24 +40,15 @@ Bytes ExclusionFile(size_t n) {
 // it fail), with CORVANE_THREADS set when
 // `threads` is given. Returns the child's exit code; its standard output is
 // left in console.txt.
-int RunWithFileLimit(const TempDir& dir, const std::vector<std::string>& args, rlim_t limit,
+int RunWithFileLimit(const TempDir& dir, const std::vector<std::string>& args, uint64_t limit,
                      const char* threads = nullptr) {
-  std::fflush(nullptr);
-  pid_t child = ::fork();
-  if (child < 0) return -1;
-  if (child == 0) {
+  return fixture::ExitCodeUnderFileLimit(limit, [&] {
     corvane::PrepareFileWrites();
-    struct rlimit bound {limit, limit};
-    ::setrlimit(RLIMIT_FSIZE, &bound);
     if (threads) setenv("CORVANE_THREADS", threads, 1);
     auto r = fixture::RunCorvaneArgs(args);
-    std::string text = r.out;
-    fixture::WriteFile(dir.file("console.txt"), Bytes(text.begin(), text.end()));
-    ::_exit(r.exitCode);
-  }
-  int status = 0;
-  if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
+    fixture::WriteFile(dir.file("console.txt"), Bytes(r.out.begin(), r.out.end()));
+    return r.exitCode;
+  });
 }
 
 TEST(WriteFailures, XmlCutShortIsRemoved) {

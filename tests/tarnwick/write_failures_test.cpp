@@ -7,10 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -21,6 +17,7 @@
 #include "tests/support/fsx_builder.h"
 #include "tests/support/fsx_object_records.h"
 #include "tests/support/fsx_scenery_records.h"
+#include "tests/support/host.h"
 #include "tests/support/tarnwick_runner.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/xml_check.h"
@@ -34,18 +31,11 @@ using fixture::TempDir;
 // Runs `body` in a child process whose files may grow to `limit` bytes at
 // most, set up for writes as the program's start sets it up (a write past
 // the limit fails); returns the child's exit code.
-int WithFileSizeLimit(rlim_t limit, const std::function<int()>& body) {
-  std::fflush(nullptr);
-  pid_t child = ::fork();
-  if (child == 0) {
+int WithFileSizeLimit(uint64_t limit, const std::function<int()>& body) {
+  return fixture::ExitCodeUnderFileLimit(limit, [&] {
     tarnwick::PrepareFileWrites();
-    struct rlimit r {limit, limit};
-    ::setrlimit(RLIMIT_FSIZE, &r);
-    ::_exit(body());
-  }
-  int status = 0;
-  if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
+    return body();
+  });
 }
 
 void Keep(const TempDir& dir, const char* name, const std::string& text) {
