@@ -55,4 +55,16 @@ inline void Put16(Bytes& b, size_t at, uint16_t v) {
   for (int i = 0; i < 2; ++i) b.at(at + i) = static_cast<uint8_t>(v >> (8 * i));
 }
 
+// `size` bytes from a number generator seeded by the size, so that bytes
+// read into the wrong place show.
+inline Bytes PatternBytes(size_t size) {
+  Bytes bytes(size);
+  uint64_t state = 0x9E3779B97F4A7C15ull ^ size;
+  for (uint8_t& b : bytes) {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    b = static_cast<uint8_t>(state >> 56);
+  }
+  return bytes;
+}
+
 }  // namespace fixture

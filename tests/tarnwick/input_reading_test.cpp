@@ -90,12 +90,7 @@ TEST(ChangingInput, LargeFileIsReadWholeInItsPlaces) {
   std::string in = dir.file("big.bgl");
   for (size_t size : {size_t{32} << 20, (size_t{32} << 20) + 7, (size_t{41} << 20) + 4093}) {
     SCOPED_TRACE(size);
-    Bytes bytes(size);
-    uint64_t state = 0x9E3779B97F4A7C15ull ^ size;
-    for (uint8_t& b : bytes) {
-      state = state * 6364136223846793005ull + 1442695040888963407ull;
-      b = static_cast<uint8_t>(state >> 56);
-    }
+    Bytes bytes = fixture::PatternBytes(size);
     bytes.push_back(0x5A);  // one byte past the part read
     fixture::WriteFile(in, bytes);
     FILE* file = std::fopen(in.c_str(), "rb");
