@@ -107,7 +107,10 @@ struct WalkTasks::State {
   // `nextEmit` on; a worker takes the next task from `nextClaim` that lies
   // less than workerCount tasks past nextEmit.
   std::mutex mutex;
-  std::condition_variable changed;
+  std::condition_variable claimable;  // the workers wait here for a task
+  std::condition_variable decoded;    // the main thread waits here for `awaited`
+  unsigned idle = 0;                  // workers waiting for a task
+  const Task* awaited = nullptr;
   std::deque<std::unique_ptr<Task>> queue;
   size_t nextEmit = 0;
   size_t nextClaim = 0;
@@ -130,7 +133,7 @@ struct WalkTasks::State {
       std::lock_guard<std::mutex> lock(mutex);
       workerCount = static_cast<unsigned>(workers.size());
     }
-    changed.notify_all();
+    claimable.notify_all();
   }
 
   void StopWorkers() {
@@ -138,7 +141,7 @@ struct WalkTasks::State {
       std::lock_guard<std::mutex> lock(mutex);
       stopping = true;
     }
-    changed.notify_all();
+    claimable.notify_all();
     for (std::thread& worker : workers) worker.join();
     workers.clear();
   }
@@ -156,16 +159,20 @@ struct WalkTasks::State {
     bool ownSized = false;
     std::unique_lock<std::mutex> lock(mutex);
     for (;;) {
-      changed.wait(lock, [this] {
-        nextClaim = std::max(nextClaim, nextEmit);
-        return stopping || (nextClaim < nextEmit + queue.size() && nextClaim < nextEmit + workerCount);
-      });
+      ++idle;
+      claimable.wait(lock, [this] { return stopping || Claimable(); });
+      --idle;
       if (stopping) return;
       Task& task = *queue[nextClaim - nextEmit];
       ++nextClaim;
-      if (task.status != Task::kWaiting || task.mainOnly) continue;
+      // One waiting worker is woken per task that can be taken, by the one
+      // woken before it: a wake-up costs more than a small task on some
+      // machines, and a worker woken for nothing costs one as well.
+      bool more = idle > 0 && Claimable();
+      if (task.status != Task::kWaiting || task.mainOnly) continue;  // this worker looks again
       task.status = Task::kOnWorker;
       lock.unlock();
+      if (more) claimable.notify_one();
       try {
         if (task.airports) {
           // Airport tasks come only once the lists are frozen and the name
@@ -190,8 +197,20 @@ struct WalkTasks::State {
       local.DeferredDamage = nullptr;
       lock.lock();
       task.status = Task::kDone;
-      changed.notify_all();
+      if (awaited == &task) decoded.notify_one();
     }
+  }
+
+  // Whether a worker may take the task at nextClaim: one that is queued, less
+  // than workerCount tasks past the next to be written. Under the mutex.
+  bool Claimable() {
+    nextClaim = std::max(nextClaim, nextEmit);
+    return nextClaim < nextEmit + queue.size() && nextClaim < nextEmit + workerCount;
+  }
+
+  // Wakes a waiting worker when a task has become claimable. Under the mutex.
+  void WakeOne() {
+    if (idle > 0 && Claimable()) claimable.notify_one();
   }
 
   // Before the first airport band, every task before it is written, so
@@ -273,8 +292,8 @@ struct WalkTasks::State {
     {
       std::lock_guard<std::mutex> lock(mutex);
       queue.push_back(std::move(open));
+      WakeOne();
     }
-    changed.notify_all();
     if (++closed == 2) StartWorkers();
     // The tasks that no worker may take yet are written first; so is every
     // task already decoded.
@@ -300,7 +319,9 @@ struct WalkTasks::State {
       RunWalkSteps(run, task.steps.data(), task.steps.size());
     } else {
       lock.lock();
-      changed.wait(lock, [&task] { return task.status == Task::kDone; });
+      awaited = &task;
+      decoded.wait(lock, [&task] { return task.status == Task::kDone; });
+      awaited = nullptr;
       lock.unlock();
       if (!task.error && Conflicts(task)) {
         // Decoded again here against the takes of the tasks before it; what
@@ -321,8 +342,7 @@ struct WalkTasks::State {
     lock.lock();
     queue.pop_front();
     ++nextEmit;
-    lock.unlock();
-    changed.notify_all();
+    WakeOne();
   }
 };
 

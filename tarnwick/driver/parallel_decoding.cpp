@@ -187,7 +187,7 @@ class TaskPool {
       std::lock_guard<std::mutex> lock(mutex_);
       stop_ = true;
     }
-    changed_.notify_all();
+    claimable_.notify_all();
     for (auto& thread : threads_) thread.join();
   }
   TaskPool(const TaskPool&) = delete;
@@ -207,7 +207,9 @@ class TaskPool {
           next_ = t + 1;
           here = true;
         } else {
-          changed_.wait(lock, [&] { return task.state == Task::State::kDecoded; });
+          awaited_ = &task;
+          decoded_.wait(lock, [&] { return task.state == Task::State::kDecoded; });
+          awaited_ = nullptr;
         }
       }
       if (!here) {
@@ -228,12 +230,14 @@ class TaskPool {
         task = Task{};
       }
       if (here) DecodeItems(run_, handler_, items_.data() + first, items_.data() + last, ended_);
+      bool wake;
       {
         std::lock_guard<std::mutex> lock(mutex_);
         written_ = t + 1;
         heldText_ -= heldText;
+        wake = idle_ > 0 && Claimable();
       }
-      changed_.notify_all();
+      if (wake) claimable_.notify_one();
     }
   }
 
@@ -259,16 +263,23 @@ class TaskPool {
   void DecodeLoop(DecodingRun* decoding) {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-      changed_.wait(lock, [&] { return stop_ || next_ >= tasks_.size() || Claimable(); });
+      ++idle_;
+      claimable_.wait(lock, [&] { return stop_ || next_ >= tasks_.size() || Claimable(); });
+      --idle_;
       if (stop_ || next_ >= tasks_.size()) return;
       Task& task = tasks_[next_++];
       task.state = Task::State::kDecoding;
+      // One waiting thread is woken per task that can be taken, by the one
+      // woken before it: a wake-up costs more than a small task on some
+      // machines, and a thread woken for nothing costs one as well.
+      bool more = idle_ > 0 && Claimable();
       lock.unlock();
+      if (more) claimable_.notify_one();
       Decode(*decoding, task);
       lock.lock();
       heldText_ += task.textBytes;
       task.state = Task::State::kDecoded;
-      changed_.notify_all();
+      if (awaited_ == &task) decoded_.notify_one();
     }
   }
 
@@ -307,7 +318,10 @@ class TaskPool {
   std::vector<std::thread> threads_;
 
   std::mutex mutex_;
-  std::condition_variable changed_;
+  std::condition_variable claimable_;  // the decoding threads wait here for a task
+  std::condition_variable decoded_;    // the main thread waits here for awaited_
+  unsigned idle_ = 0;                  // decoding threads waiting for a task
+  const Task* awaited_ = nullptr;
   size_t next_ = 0;     // the first task not taken
   size_t written_ = 0;  // the first task not given out
   bool stop_ = false;
