@@ -25,6 +25,10 @@ namespace {
 // steps waiting.
 constexpr size_t kMostTaskSteps = 4096;
 
+// Workers at most beside which the main thread decodes tasks into memory
+// while it waits.
+constexpr unsigned kMostWorkersHelped = 3;
+
 // Bands whose decoders only read the input, the object names and the frozen
 // gathered lists, and write XML, damage reports, gathered records and takes
 // from the lists.
@@ -105,7 +109,7 @@ struct WalkTasks::State {
 
   // Shared with the workers, under the mutex. `queue` holds the tasks from
   // `nextEmit` on; a worker takes the next task from `nextClaim` that lies
-  // less than workerCount tasks past nextEmit.
+  // at most workerCount tasks past nextEmit.
   std::mutex mutex;
   std::condition_variable claimable;  // the workers wait here for a task
   std::condition_variable decoded;    // the main thread waits here for `awaited`
@@ -146,17 +150,53 @@ struct WalkTasks::State {
     workers.clear();
   }
 
-  // A worker: takes waiting tasks in order and decodes each into memory.
-  void Work() {
+  // What a thread needs to decode tasks into memory: a run of its own, and
+  // what its airports take from the frozen lists, one task at a time.
+  struct Decoder {
     RunState local;
-    local.Main = &run;
-    local.File = run.File;
-    local.Settings = run.Settings;
-    local.Output.blockPool = blocks;
-    // What this worker's airports take from the frozen lists, one task at a
-    // time.
     GatheredTakes own;
     bool ownSized = false;
+    Decoder(RunState& run, const std::shared_ptr<BlockPool>& blocks) {
+      local.Main = &run;
+      local.File = run.File;
+      local.Settings = run.Settings;
+      local.Output.blockPool = blocks;
+    }
+  };
+  // The main thread's, for the tasks it decodes while it waits for a worker.
+  std::unique_ptr<Decoder> helping;
+
+  // Decodes the task into memory: its output, damage reports, gathered
+  // records and takes are kept in it.
+  void DecodeKept(Decoder& decoder, Task& task) {
+    RunState& local = decoder.local;
+    try {
+      if (task.airports) {
+        // Airport tasks come only once the lists are frozen and the name
+        // tables shared (ReachAirports), so both are only read here.
+        if (!decoder.ownSized) decoder.own.Reset(run.Lists);
+        decoder.ownSized = true;
+        local.FrozenLists = &run.Lists;
+        local.Takes = &decoder.own;
+      }
+      local.DeferredDamage = &task.damage;
+      local.Lists = GatheredLists{};
+      StartCapture(local.Output);
+      RunWalkSteps(local, task.steps.data(), task.steps.size());
+      task.output = TakeCaptured(local.Output);
+      task.gathered = std::move(local.Lists);
+    } catch (...) {
+      task.error = std::current_exception();
+    }
+    if (local.Takes) task.taken = TakenPositions(decoder.own);
+    local.Takes = nullptr;
+    local.FrozenLists = nullptr;
+    local.DeferredDamage = nullptr;
+  }
+
+  // A worker: takes waiting tasks in order and decodes each into memory.
+  void Work() {
+    Decoder decoder(run, blocks);
     std::unique_lock<std::mutex> lock(mutex);
     for (;;) {
       ++idle;
@@ -173,39 +213,35 @@ struct WalkTasks::State {
       task.status = Task::kOnWorker;
       lock.unlock();
       if (more) claimable.notify_one();
-      try {
-        if (task.airports) {
-          // Airport tasks come only once the lists are frozen and the name
-          // tables shared (ReachAirports), so both are only read here.
-          if (!ownSized) own.Reset(run.Lists);
-          ownSized = true;
-          local.FrozenLists = &run.Lists;
-          local.Takes = &own;
-        }
-        local.DeferredDamage = &task.damage;
-        local.Lists = GatheredLists{};
-        StartCapture(local.Output);
-        RunWalkSteps(local, task.steps.data(), task.steps.size());
-        task.output = TakeCaptured(local.Output);
-        task.gathered = std::move(local.Lists);
-      } catch (...) {
-        task.error = std::current_exception();
-      }
-      if (local.Takes) task.taken = TakenPositions(own);
-      local.Takes = nullptr;
-      local.FrozenLists = nullptr;
-      local.DeferredDamage = nullptr;
+      DecodeKept(decoder, task);
       lock.lock();
       task.status = Task::kDone;
       if (awaited == &task) decoded.notify_one();
     }
   }
 
-  // Whether a worker may take the task at nextClaim: one that is queued, less
-  // than workerCount tasks past the next to be written. Under the mutex.
+  // Whether the task at nextClaim may be decoded into memory: one that is
+  // queued, at most workerCount tasks past the next to be written, so that
+  // the main thread has one to decode while the workers hold the others.
+  // Under the mutex.
   bool Claimable() {
     nextClaim = std::max(nextClaim, nextEmit);
-    return nextClaim < nextEmit + queue.size() && nextClaim < nextEmit + workerCount;
+    return nextClaim < nextEmit + queue.size() && nextClaim <= nextEmit + workerCount;
+  }
+
+  // The next task that the main thread may decode into memory while it
+  // waits for the oldest, with few workers: with more, the main thread
+  // keeps them busier by writing and walking on (measured). Under the mutex.
+  Task* ClaimForMain() {
+    while (workerCount <= kMostWorkersHelped && Claimable()) {
+      Task& task = *queue[nextClaim - nextEmit];
+      ++nextClaim;
+      if (task.status == Task::kWaiting && !task.mainOnly) {
+        task.status = Task::kOnWorker;
+        return &task;
+      }
+    }
+    return nullptr;
   }
 
   // Wakes a waiting worker when a task has become claimable. Under the mutex.
@@ -319,9 +355,23 @@ struct WalkTasks::State {
       RunWalkSteps(run, task.steps.data(), task.steps.size());
     } else {
       lock.lock();
-      awaited = &task;
-      decoded.wait(lock, [&task] { return task.status == Task::kDone; });
-      awaited = nullptr;
+      // Rather than wait, this thread decodes a later task into memory, as
+      // a worker would: with one worker, the two then share the work. Only
+      // this thread makes tasks claimable, so once none is, it waits.
+      while (task.status != Task::kDone) {
+        Task* later = ClaimForMain();
+        if (!later) {
+          awaited = &task;
+          decoded.wait(lock, [&task] { return task.status == Task::kDone; });
+          awaited = nullptr;
+          break;
+        }
+        lock.unlock();
+        if (!helping) helping = std::make_unique<Decoder>(run, blocks);
+        DecodeKept(*helping, *later);
+        lock.lock();
+        later->status = Task::kDone;
+      }
       lock.unlock();
       if (!task.error && Conflicts(task)) {
         // Decoded again here against the takes of the tasks before it; what
