@@ -37,6 +37,10 @@ constexpr size_t kHeldTextPerTaskByte = 32;
 constexpr size_t kLeastHeldText = 1 << 20;
 // Threads beyond this many do not pay: the system writes are the limit.
 constexpr unsigned kMostThreads = 7;
+// Decoding threads at most beside which the main thread decodes later tasks
+// into memory while it waits for one; with more, it keeps them busier by
+// writing on (measured).
+constexpr unsigned kMostThreadsHelped = 3;
 
 // The data offset of the subsection that a piece ended last: its later
 // pieces are not decoded.
@@ -172,6 +176,7 @@ class TaskPool {
         inputBefore_(inputBefore),
         heldTextLimit_(std::max(kLeastHeldText, kHeldTextPerTaskByte * taskBytes)) {
     for (unsigned i = 0; i < threads; ++i) decoding_.push_back(std::make_unique<DecodingRun>(run, handler));
+    if (threads <= kMostThreadsHelped) helping_ = std::make_unique<DecodingRun>(run, handler);
     // A thread the system cannot start leaves its work to the others; the
     // main thread decodes whatever no thread has taken.
     for (auto& decoding : decoding_) {
@@ -207,9 +212,7 @@ class TaskPool {
           next_ = t + 1;
           here = true;
         } else {
-          awaited_ = &task;
-          decoded_.wait(lock, [&] { return task.state == Task::State::kDecoded; });
-          awaited_ = nullptr;
+          WaitFor(task, lock);
         }
       }
       if (!here) {
@@ -253,6 +256,28 @@ class TaskPool {
       holds = holds && list.Taken().Fits(task.takes[i], list.size());
     });
     return holds;
+  }
+
+  // Waits until a decoding thread has decoded the task; with few threads,
+  // decodes later tasks into memory meanwhile, as a decoding thread would:
+  // with one thread, the two then share the work. Only this thread makes
+  // tasks claimable, so once none is, it waits.
+  void WaitFor(const Task& task, std::unique_lock<std::mutex>& lock) {
+    while (task.state != Task::State::kDecoded) {
+      if (!helping_ || !Claimable()) {
+        awaited_ = &task;
+        decoded_.wait(lock, [&] { return task.state == Task::State::kDecoded; });
+        awaited_ = nullptr;
+        return;
+      }
+      Task& later = tasks_[next_++];
+      later.state = Task::State::kDecoding;
+      lock.unlock();
+      Decode(*helping_, later);
+      lock.lock();
+      heldText_ += later.textBytes;
+      later.state = Task::State::kDecoded;
+    }
   }
 
   bool Claimable() const {
@@ -315,6 +340,7 @@ class TaskPool {
   std::vector<Task>& tasks_;
   const std::vector<size_t>& inputBefore_;
   std::vector<std::unique_ptr<DecodingRun>> decoding_;
+  std::unique_ptr<DecodingRun> helping_;  // the main thread's, with few decoding threads
   std::vector<std::thread> threads_;
 
   std::mutex mutex_;
