@@ -218,11 +218,16 @@ struct OutputWriter {
       failed = writeFailed;
       error = writeError;
       writing = false;
-      if (full.expanded)
+      // The formatting side, waiting to queue a block, is woken once half
+      // the room is free: it then queues several blocks for one wake-up.
+      bool wake = true;
+      if (full.expanded) {
+        wake = queuedBlockBytes > kQueuedBlockBytes / 2 && queuedBlockBytes - full.used <= kQueuedBlockBytes / 2;
         queuedBlockBytes -= full.used;
-      else
+      } else {
         spare.push_back(std::move(full.bytes));
-      changed.notify_all();
+      }
+      if (wake || queued.empty()) changed.notify_all();
     }
   }
 };
@@ -367,7 +372,8 @@ void WriteBlocks(RunState& run, std::vector<ExpandedBlock>& blocks) {
     std::unique_lock<std::mutex> lock(w.mutex);
     TakeOutcome(out);
     if (out.failed) break;
-    w.changed.wait(lock, [&w] { return w.queuedBlockBytes <= OutputWriter::kQueuedBlockBytes; });
+    if (w.queuedBlockBytes > OutputWriter::kQueuedBlockBytes)
+      w.changed.wait(lock, [&w] { return w.queuedBlockBytes <= OutputWriter::kQueuedBlockBytes / 2 || w.queued.empty(); });
     w.queuedBlockBytes += block.size;
     w.queued.push_back({std::move(block.bytes), block.size, true, std::move(block.pool)});
     w.changed.notify_all();
