@@ -29,6 +29,9 @@ constexpr size_t kMostTaskSteps = 4096;
 // while it waits.
 constexpr unsigned kMostWorkersHelped = 3;
 
+// Airport tasks that may wait to be written, for each worker.
+constexpr size_t kAirportTasksPerWorker = 3;
+
 // Bands whose decoders only read the input, the object names and the frozen
 // gathered lists, and write XML, damage reports, gathered records and takes
 // from the lists.
@@ -226,8 +229,12 @@ struct WalkTasks::State {
   // Under the mutex.
   bool Claimable() {
     nextClaim = std::max(nextClaim, nextEmit);
-    return nextClaim < nextEmit + queue.size() && nextClaim <= nextEmit + workerCount;
+    return nextClaim < nextEmit + queue.size() && nextClaim <= nextEmit + Ahead();
   }
+
+  // Tasks queued at most beyond the next to be written: airport tasks are
+  // small and uneven, so that more of them keep the workers busy.
+  size_t Ahead() const { return frozen ? kAirportTasksPerWorker * workerCount : workerCount; }
 
   // The next task that the main thread may decode into memory while it
   // waits for the oldest, with few workers: with more, the main thread
@@ -337,7 +344,7 @@ struct WalkTasks::State {
       std::unique_lock<std::mutex> lock(mutex);
       if (queue.empty()) break;
       bool ready = queue.front()->status == Task::kDone;
-      if (!ready && queue.size() <= workerCount) break;
+      if (!ready && queue.size() <= Ahead()) break;
       lock.unlock();
       EmitNext();
     }
