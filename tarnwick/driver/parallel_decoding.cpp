@@ -32,8 +32,9 @@ constexpr size_t kListTaskBytes = 32 << 10;
 constexpr size_t kAheadBytes = 4 << 20;
 // Nor do they start a task while decoded tasks waiting to be written hold
 // this much text for each byte of a task's input (some 6 to 11 bytes of
-// text come of it), or at least kLeastHeldText: a few tasks' worth.
-constexpr size_t kHeldTextPerTaskByte = 32;
+// text come of it), or at least kLeastHeldText: several tasks' worth, so
+// that one slow task (a large airport) does not leave the threads waiting.
+constexpr size_t kHeldTextPerTaskByte = 64;
 constexpr size_t kLeastHeldText = 1 << 20;
 // Threads beyond this many do not pay: the system writes are the limit.
 constexpr unsigned kMostThreads = 7;
