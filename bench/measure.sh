@@ -1,7 +1,8 @@
 # Shared by the bench scripts: builds the programs and generators, and
 # measures one program on generated files of a series of sizes. Sourced, not
-# run. Uses only public tools: /usr/bin/time for the time and the peak
-# memory, dd for the write of the same number of bytes from memory.
+# run. Uses only public tools: date for the time, /usr/bin/time for the
+# processor time and the peak memory, dd for the write of the same number of
+# bytes from memory.
 
 # bench_setup [GENERATOR...]: the generators to build besides the programs
 # (default the two scenery-file generators).
@@ -19,12 +20,27 @@ bench_setup() {
   mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 }
 
-# From a file of /usr/bin/time lines "elapsed kb user system": the least
-# elapsed time, the most memory, the least processor time (user + system,
-# which a busy machine changes less than the elapsed time).
+# From a file of lines "elapsed kb user system" (the elapsed time measured in
+# milliseconds around the run, the rest from /usr/bin/time, whose own elapsed
+# time has hundredths only): the least elapsed time, the most memory, the
+# least processor time (user + system, which a busy machine changes less than
+# the elapsed time).
 least_secs() { awk 'NR == 1 || $1 < m { m = $1 } END { print m }' "$1"; }
 most_kb() { awk '$2 > m { m = $2 } END { print m }' "$1"; }
 least_cpu() { awk 'NR == 1 || $3 + $4 < m { m = $3 + $4 } END { print m }' "$1"; }
+
+# timed FILE COMMAND...: runs the command under /usr/bin/time and appends a
+# line "elapsed kb user system" to FILE, the elapsed time in milliseconds.
+timed() {
+  local file=$1 line start end
+  shift
+  line=$(mktemp)
+  start=$(date +%s%N)
+  /usr/bin/time -f "%M %U %S" -o "$line" "$@" >/dev/null 2>&1 || { rm -f "$line"; return 1; }
+  end=$(date +%s%N)
+  echo "$(awk -v ns=$((end - start)) 'BEGIN { printf "%.3f", ns / 1e9 }') $(cat "$line")" >>"$file"
+  rm -f "$line"
+}
 
 # measure LABEL INPUT XML RUNS PROGRAM [ARGS...]: runs the program RUNS times
 # (its XML removed before each run) and as often a dd of as many bytes into
@@ -38,13 +54,11 @@ measure() {
   times_program=$(mktemp) times_dd=$(mktemp)
   for ((r = 0; r < runs; ++r)); do
     rm -f "$xml"
-    /usr/bin/time -f "%e %M %U %S" -a -o "$times_program" "$@" >/dev/null 2>&1 ||
-      { echo "$label: the program failed"; exit 1; }
+    timed "$times_program" "$@" || { echo "$label: the program failed"; exit 1; }
     local bytes
     bytes=$(stat -c %s "$xml")
     rm -f "$dir/dd.out"
-    /usr/bin/time -f "%e %M %U %S" -a -o "$times_dd" \
-      dd if=/dev/zero of="$dir/dd.out" bs=1M count=$(((bytes + 1048575) / 1048576)) status=none
+    timed "$times_dd" dd if=/dev/zero of="$dir/dd.out" bs=1M count=$(((bytes + 1048575) / 1048576)) status=none
   done
   rm -f "$dir/dd.out"
   measured_secs=$(least_secs "$times_program")
@@ -52,7 +66,7 @@ measure() {
   awk -v label="$label" -v i="$(stat -c %s "$input")" -v o="$(stat -c %s "$xml")" -v s="$measured_secs" \
       -v w="$(least_secs "$times_dd")" -v kb="$(most_kb "$times_program")" -v c="$(least_cpu "$times_program")" \
       -v wc="$(least_cpu "$times_dd")" 'BEGIN {
-    printf "%s: input %.1f MB, XML %.1f MB, program %.2f s (processor %.2f s), write of the same bytes %.2f s (processor %.2f s), write/program %.2f, peak memory %.0f MB (input + %.0f MB)\n",
+    printf "%s: input %.1f MB, XML %.1f MB, program %.3f s (processor %.2f s), write of the same bytes %.3f s (processor %.2f s), write/program %.2f, peak memory %.0f MB (input + %.0f MB)\n",
       label, i / 1e6, o / 1e6, s, c, w, wc, (s > 0 ? w / s : 0), kb / 1024, kb / 1024 - i / 1048576 }'
   rm -f "$times_program" "$times_dd"
 }
