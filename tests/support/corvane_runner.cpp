@@ -19,6 +19,13 @@ const std::string& CorvaneLockDirectory() {
   return path;
 }
 
+namespace {
+// Made before any test runs, so that a test's child process (forked, and
+// ended without the destructors) uses the parent's directory, which the
+// parent removes, instead of leaving one of its own behind.
+[[maybe_unused]] const std::string& kLockDirectoryMadeAtStart = CorvaneLockDirectory();
+}  // namespace
+
 CorvaneResult RunCorvaneArgs(const std::vector<std::string>& args, const std::string& xmlPath) {
   SetEnvironment("SOURCE_DATE_EPOCH", kCorvaneTestEpoch);
   ConsoleCapture out;
