@@ -118,6 +118,7 @@ struct WalkTasks::State {
   std::condition_variable decoded;    // the main thread waits here for `awaited`
   unsigned idle = 0;                  // workers waiting for a task
   const Task* awaited = nullptr;
+  size_t tasksAhead = 1;              // per worker, see Ahead()
   std::deque<std::unique_ptr<Task>> queue;
   size_t nextEmit = 0;
   size_t nextClaim = 0;
@@ -234,7 +235,7 @@ struct WalkTasks::State {
 
   // Tasks queued at most beyond the next to be written: airport tasks are
   // small and uneven, so that more of them keep the workers busy.
-  size_t Ahead() const { return frozen ? kAirportTasksPerWorker * workerCount : workerCount; }
+  size_t Ahead() const { return tasksAhead * workerCount; }
 
   // The next task that the main thread may decode into memory while it
   // waits for the oldest, with few workers: with more, the main thread
@@ -274,6 +275,8 @@ struct WalkTasks::State {
     run.FrozenLists = &run.Lists;
     run.Takes = &taken;
     frozen = true;
+    std::lock_guard<std::mutex> lock(mutex);
+    tasksAhead = kAirportTasksPerWorker;
   }
 
   // After the last task: the lists take what the airports took, as if they
