@@ -105,6 +105,8 @@ struct WalkTasks::State {
   // airports of every task, wherever decoded, take through a GatheredTakes.
   // These are the takes of the tasks written so far: a task decoded on the
   // main thread marks its own here, a worker's are checked against them.
+  // `frozen` is set under the mutex, since the workers read it (Ahead), and
+  // cleared once they have stopped.
   bool frozen = false;
   GatheredTakes taken;
   // The blocks that the workers capture their output in.
@@ -112,13 +114,12 @@ struct WalkTasks::State {
 
   // Shared with the workers, under the mutex. `queue` holds the tasks from
   // `nextEmit` on; a worker takes the next task from `nextClaim` that lies
-  // at most workerCount tasks past nextEmit.
+  // at most Ahead() tasks past nextEmit.
   std::mutex mutex;
   std::condition_variable claimable;  // the workers wait here for a task
   std::condition_variable decoded;    // the main thread waits here for `awaited`
   unsigned idle = 0;                  // workers waiting for a task
   const Task* awaited = nullptr;
-  size_t tasksAhead = 1;              // per worker, see Ahead()
   std::deque<std::unique_ptr<Task>> queue;
   size_t nextEmit = 0;
   size_t nextClaim = 0;
@@ -225,7 +226,7 @@ struct WalkTasks::State {
   }
 
   // Whether the task at nextClaim may be decoded into memory: one that is
-  // queued, at most workerCount tasks past the next to be written, so that
+  // queued, at most Ahead() tasks past the next to be written, so that
   // the main thread has one to decode while the workers hold the others.
   // Under the mutex.
   bool Claimable() {
@@ -235,7 +236,7 @@ struct WalkTasks::State {
 
   // Tasks queued at most beyond the next to be written: airport tasks are
   // small and uneven, so that more of them keep the workers busy.
-  size_t Ahead() const { return tasksAhead * workerCount; }
+  size_t Ahead() const { return (frozen ? kAirportTasksPerWorker : 1) * workerCount; }
 
   // The next task that the main thread may decode into memory while it
   // waits for the oldest, with few workers: with more, the main thread
@@ -274,9 +275,8 @@ struct WalkTasks::State {
     taken.Reset(run.Lists);
     run.FrozenLists = &run.Lists;
     run.Takes = &taken;
-    frozen = true;
     std::lock_guard<std::mutex> lock(mutex);
-    tasksAhead = kAirportTasksPerWorker;
+    frozen = true;
   }
 
   // After the last task: the lists take what the airports took, as if they
