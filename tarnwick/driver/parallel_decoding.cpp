@@ -271,14 +271,24 @@ class TaskPool {
         awaited_ = nullptr;
         return;
       }
-      Task& later = tasks_[next_++];
-      later.state = Task::State::kDecoding;
-      lock.unlock();
-      Decode(*helping_, later);
-      lock.lock();
-      heldText_ += later.textBytes;
-      later.state = Task::State::kDecoded;
+      DecodeNext(*helping_, lock, false);
     }
+  }
+
+  // Takes the next task and decodes it into memory with `decoding`, the lock
+  // released meanwhile; with `wakeAnother`, a waiting thread is woken first
+  // when a task after it can be taken too.
+  Task& DecodeNext(DecodingRun& decoding, std::unique_lock<std::mutex>& lock, bool wakeAnother) {
+    Task& task = tasks_[next_++];
+    task.state = Task::State::kDecoding;
+    bool more = wakeAnother && idle_ > 0 && Claimable();
+    lock.unlock();
+    if (more) claimable_.notify_one();
+    Decode(decoding, task);
+    lock.lock();
+    heldText_ += task.textBytes;
+    task.state = Task::State::kDecoded;
+    return task;
   }
 
   bool Claimable() const {
@@ -293,18 +303,10 @@ class TaskPool {
       claimable_.wait(lock, [&] { return stop_ || next_ >= tasks_.size() || Claimable(); });
       --idle_;
       if (stop_ || next_ >= tasks_.size()) return;
-      Task& task = tasks_[next_++];
-      task.state = Task::State::kDecoding;
       // One waiting thread is woken per task that can be taken, by the one
       // woken before it: a wake-up costs more than a small task on some
       // machines, and a thread woken for nothing costs one as well.
-      bool more = idle_ > 0 && Claimable();
-      lock.unlock();
-      if (more) claimable_.notify_one();
-      Decode(*decoding, task);
-      lock.lock();
-      heldText_ += task.textBytes;
-      task.state = Task::State::kDecoded;
+      const Task& task = DecodeNext(*decoding, lock, true);
       if (awaited_ == &task) decoded_.notify_one();
     }
   }
