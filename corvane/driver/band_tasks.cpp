@@ -208,20 +208,18 @@ struct WalkTasks::State {
       claimable.wait(lock, [this] { return stopping || Claimable(); });
       --idle;
       if (stopping) return;
-      Task& task = *queue[nextClaim - nextEmit];
-      ++nextClaim;
+      Task* task = ClaimNext();
+      if (!task) continue;
       // One waiting worker is woken per task that can be taken, by the one
       // woken before it: a wake-up costs more than a small task on some
       // machines, and a worker woken for nothing costs one as well.
       bool more = idle > 0 && Claimable();
-      if (task.status != Task::kWaiting || task.mainOnly) continue;  // this worker looks again
-      task.status = Task::kOnWorker;
       lock.unlock();
       if (more) claimable.notify_one();
-      DecodeKept(decoder, task);
+      DecodeKept(decoder, *task);
       lock.lock();
-      task.status = Task::kDone;
-      if (awaited == &task) decoded.notify_one();
+      task->status = Task::kDone;
+      if (awaited == task) decoded.notify_one();
     }
   }
 
@@ -238,11 +236,11 @@ struct WalkTasks::State {
   // small and uneven, so that more of them keep the workers busy.
   size_t Ahead() const { return (frozen ? kAirportTasksPerWorker : 1) * workerCount; }
 
-  // The next task that the main thread may decode into memory while it
-  // waits for the oldest, with few workers: with more, the main thread
-  // keeps them busier by writing and walking on (measured). Under the mutex.
-  Task* ClaimForMain() {
-    while (workerCount <= kMostWorkersHelped && Claimable()) {
+  // Claims the next claimable task that may be decoded into memory, passing
+  // over those the main thread took or keeps; none when no task is left to
+  // claim. Under the mutex.
+  Task* ClaimNext() {
+    while (Claimable()) {
       Task& task = *queue[nextClaim - nextEmit];
       ++nextClaim;
       if (task.status == Task::kWaiting && !task.mainOnly) {
@@ -252,6 +250,11 @@ struct WalkTasks::State {
     }
     return nullptr;
   }
+
+  // The next task that the main thread may decode into memory while it
+  // waits for the oldest, with few workers: with more, the main thread
+  // keeps them busier by writing and walking on (measured). Under the mutex.
+  Task* ClaimForMain() { return workerCount <= kMostWorkersHelped ? ClaimNext() : nullptr; }
 
   // Wakes a waiting worker when a task has become claimable. Under the mutex.
   void WakeOne() {
