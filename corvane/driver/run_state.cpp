@@ -104,10 +104,13 @@ void PlacedGatheredList::Sweep(size_t slot, FunctionRef<bool(uint32_t)> within) 
 
 void PlacedGatheredList::VisitCells(double latitude, double longitude, double reach,
                                     FunctionRef<void(size_t)> visit) const {
-  // One cell more on each side than the reach covers, against rounding at
-  // the cell edges.
-  const int64_t firstRow = CellIndex(latitude - reach) - 1, lastRow = CellIndex(latitude + reach) + 1;
-  const int64_t firstColumn = CellIndex(longitude - reach) - 1, lastColumn = CellIndex(longitude + reach) + 1;
+  // The cells of the box's corners need no margin: a sign the caller finds
+  // within reach, |position - point| < reach as computed, lies within reach
+  // exactly, so past point - reach exactly, and rounding is monotonic, so
+  // its cell is not before the cell of point - reach as computed (likewise
+  // at the far side).
+  const int64_t firstRow = CellIndex(latitude - reach), lastRow = CellIndex(latitude + reach);
+  const int64_t firstColumn = CellIndex(longitude - reach), lastColumn = CellIndex(longitude + reach);
   const uint64_t covered = static_cast<uint64_t>(lastRow - firstRow + 1) * static_cast<uint64_t>(lastColumn - firstColumn + 1);
   if (covered <= cellCount_) {
     for (int64_t row = firstRow; row <= lastRow; ++row) {

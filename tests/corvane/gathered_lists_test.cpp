@@ -189,6 +189,10 @@ TEST(PlacedGatheredList, TakesThePendingSignsWithinReachInListOrder) {
       {"reach edge, both grid sides", {{47.5, 8.5}}, {{0, 1, 2, 9, 12}}},
       {"taken signs are not taken again", {{47.5, 8.5}, {47.5, 8.5}, {47.4, 8.4}}, {{0, 1, 2, 9, 12}, {}, {3, 4, 10}}},
       {"the first airport within reach takes them", {{47.05, 8.15}, {47.5, 8.5}}, {{0, 2, 3, 4, 9, 10, 12}, {1}}},
+      // The box's corners a hair off the grid's edges: the cells that hold
+      // the signs a hair inside the reach are still visited.
+      {"box a hair below the grid edges", {{std::nextafter(47.5, 0.0), std::nextafter(8.5, 0.0)}}, {{0, 1, 2, 3, 9, 10, 12}}},
+      {"box a hair above the grid edges", {{std::nextafter(47.5, 99.0), std::nextafter(8.5, 99.0)}}, {{0, 1, 9, 11}}},
       {"across the equator and the meridian", {{0.0, 0.0}}, {{5, 6}}},
       {"far corners", {{-179.7, -179.7}, {179.7, 179.7}}, {{13}, {14}}},
       {"not a number takes nothing", {{nan, 8.5}, {47.5, nan}}, {{}, {}}},
