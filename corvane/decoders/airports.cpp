@@ -1,5 +1,6 @@
 #include "corvane/decoders/airports.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <future>
@@ -49,6 +50,7 @@ constexpr uint32_t kNoTowerLongitude = 0x18000000;
 // Taxiway signs are taken by the first airport within half a degree either
 // way, and written there when they are nearer than 8 km.
 constexpr double kSignBoxDegrees = 0.5;
+constexpr uint16_t kRunwayId = 0x04;
 constexpr double kSignRangeMetres = 8000;
 
 const char* const kStartTypeWords[] = {"NONE", "RUNWAY", "WATER", "HELIPAD"};
@@ -83,7 +85,7 @@ struct SubrecordKind {
   SubrecordWriter write;
 };
 const SubrecordKind kSubrecordKinds[] = {
-    {0x04, "Runway", WriteRunway},
+    {kRunwayId, "Runway", WriteRunway},
     {0x11, "Start", WriteStart},
     {0x12, "Com", WriteCom},
     {0x1A, "TaxiwayPoint", WriteTaxiwayPoints},
@@ -277,6 +279,91 @@ void DecodeAirport(RunState& run, const ByteView& record) {
   WriteFormatted(run, "\t</%s>\n\n", "Airport");
 }
 
+// What the lookups of one airport record ask the lists for: its ident (the
+// name index and the terminal waypoints) and its runway ends (the ILS).
+struct AirportLookups {
+  static constexpr size_t kMostEnds = 8;
+  size_t at = 0;  // the record's place in its band
+  uint32_t identField = 0;
+  FieldText ident{};
+  std::array<FieldText, kMostEnds> ends{};
+  size_t endCount = 0;
+};
+
+// The airport records after the one being decoded, whose lookups are read
+// ahead a step each time an airport is decoded (see
+// KeyedGatheredList::ReadAhead). A lookup of the lists misses the cache two
+// or three times in a row, each miss waiting for the one before; read ahead,
+// the misses of several lookups are under way at once, while this airport
+// is decoded. (Prefetch instructions would not wait at all, but the
+// processor drops those that miss its address cache, which most of these
+// do.) The records are read as DecodeAirports reads them; a record that it
+// would not decode costs only wasted reads.
+class LookupsAhead {
+ public:
+  LookupsAhead(const RunState& run, const ByteView& band) : run_(run), band_(band) {}
+
+  // Called before the airport that ends at `end` is decoded.
+  void Step(size_t end) {
+    while (count_ > 0 && ring_[first_].at < end) Drop();
+    if (next_ < end) next_ = end;
+    while (count_ < kAhead && Read()) {
+    }
+    const RunState& lists = run_.Main ? *run_.Main : run_;
+    const GatheredLists& gathered = run_.Takes ? *run_.FrozenLists : run_.Lists;
+    // The next airport gets the last step, the farthest the first.
+    for (size_t i = 0; i < count_; ++i) {
+      const AirportLookups& a = ring_[(first_ + i) % kAhead];
+      const int step = static_cast<int>(kAhead - 1 - i);
+      uint32_t read = lists.IcaoIndex.ReadAhead(a.identField, std::min(step, 1));
+      read += gathered.TerminalWaypointList.ReadAhead(a.ident, step, run_.File, 0);
+      for (size_t e = 0; e < a.endCount; ++e) read += gathered.IlsList.ReadAhead(a.ends[e], step, run_.File, kIlsIdentOffset);
+      // The values are not needed; only the reads are.
+      asm volatile("" : : "r"(read));
+    }
+  }
+
+ private:
+  static constexpr size_t kAhead = 3;
+
+  void Drop() {
+    first_ = (first_ + 1) % kAhead;
+    --count_;
+  }
+  // Reads the record at next_ into the ring; false at the end of the walk.
+  bool Read() {
+    auto head = band_.sub(next_, kSubrecordHeadSize);
+    uint32_t size = head ? head->u32(2) : 0;
+    if (size < kAirportFixedSize || !band_.has(next_, size)) return false;
+    const ByteView record = *band_.sub(next_, size);
+    AirportLookups& a = ring_[(first_ + count_) % kAhead];
+    a.at = next_;
+    a.identField = record.u32(40);
+    UnpackIdent(a.identField, a.ident);
+    a.endCount = 0;
+    for (size_t at = kAirportFixedSize; record.has(at, kSubrecordHeadSize);) {
+      uint32_t subSize = StoredSize(*record.sub(at, kSubrecordHeadSize), 0);
+      if (subSize < kSubrecordHeadSize || !record.has(at, subSize)) break;
+      if (record.u16(at) == kRunwayId && subSize >= kRunwayFixedSize) {
+        for (size_t field : {at + 12, at + 16}) {
+          uint32_t ident = record.u32(field);
+          if (ident != 0 && a.endCount < AirportLookups::kMostEnds) UnpackIdentPlain(ident, a.ends[a.endCount++]);
+        }
+      }
+      at += subSize;
+    }
+    next_ += size;
+    ++count_;
+    return true;
+  }
+
+  const RunState& run_;
+  const ByteView& band_;
+  std::array<AirportLookups, kAhead> ring_{};
+  size_t first_ = 0, count_ = 0;
+  size_t next_ = 0;  // the next record to read
+};
+
 }  // namespace
 
 void DecodeAirports(RunState& run, uint32_t /*count*/, uint32_t offset, uint32_t length) {
@@ -287,6 +374,7 @@ void DecodeAirports(RunState& run, uint32_t /*count*/, uint32_t offset, uint32_t
   }
   // Records follow one another by their sizes; one whose head or size does
   // not fit the band, or that is shorter than its fixed fields, ends the walk.
+  LookupsAhead ahead(run, *band);
   for (size_t at = 0; at < band->size && at < run.SliceTo;) {
     auto head = band->sub(at, kSubrecordHeadSize);
     uint32_t size = head ? head->u32(2) : 0;
@@ -294,7 +382,10 @@ void DecodeAirports(RunState& run, uint32_t /*count*/, uint32_t offset, uint32_t
       if (at >= run.SliceFrom) ReportDamage(run, "airport record", band->fileOffset + at);
       return;
     }
-    if (at >= run.SliceFrom) DecodeAirport(run, *band->sub(at, size));
+    if (at >= run.SliceFrom) {
+      ahead.Step(at + size);
+      DecodeAirport(run, *band->sub(at, size));
+    }
     at += size;
   }
 }

@@ -19,7 +19,6 @@ namespace {
 using FieldText = char[kFieldTextSize];
 
 constexpr uint32_t kSubrecordHeadSize = 6;  // u16 id, u32 size
-constexpr uint32_t kIlsIdentOffset = 32;    // of an ILS record
 
 // Fixed fields of the child kinds: a child shorter than these is reported
 // and skipped.

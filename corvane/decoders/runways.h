@@ -11,6 +11,7 @@ struct RunState;
 
 // The fixed fields of a runway subrecord; its child subrecords follow.
 inline constexpr uint32_t kRunwayFixedSize = 52;
+inline constexpr uint32_t kIlsIdentOffset = 32;  // of an ILS record
 
 // Writes one runway subrecord; returns its size. A runway shorter than its
 // fixed fields is reported and writes nothing; a child subrecord that does

@@ -207,6 +207,13 @@ std::optional<IcaoIndexEntry> IcaoIndexList::Find(uint32_t identField) const {
   return std::nullopt;
 }
 
+uint32_t IcaoIndexList::ReadAhead(uint32_t identField, int step) const {
+  if (first_.empty()) return 0;
+  const uint32_t slot = first_[Mixed(identField) & (first_.size() - 1)];
+  if (step == 0 || slot == 0) return slot;
+  return IdentField(slot - 1);
+}
+
 void AppendGathered(GatheredList& list, uint32_t first, uint32_t second) {
   list.push_back(GatheredNode{first, second});
 }

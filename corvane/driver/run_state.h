@@ -278,6 +278,22 @@ class KeyedGatheredList : public GatheredList {
   // marked in `taken`.
   void MarkTaken(const TakenNodes& taken);
 
+  // Reads ahead, a step at a time, what a later take of `key` reads, so that
+  // it is in the cache by then: step 0 the key's slot; step 1 the last node
+  // that the slot names (the slot read by an earlier step 0); step 2 that
+  // node's record, the byte `keyAt` into it in `file`. Returns a value of
+  // what was read, for the caller to keep alive. Nothing changes; a slot
+  // that another key holds costs a wasted read.
+  uint32_t ReadAhead(std::string_view key, int step, const ByteView& file, size_t keyAt) const {
+    if (key.size() > 8 || slots_.empty()) return 0;
+    const uint32_t slot = slots_[gathered_detail::Mixed(gathered_detail::PackedKey(key)) & (slots_.size() - 1)];
+    const uint32_t last = slot & ~kTaken;
+    if (step == 0 || slot == kEnd || last >= indexed_) return slot;
+    const GatheredNode& node = (*this)[last];
+    if (step == 1) return node.first + previous_[last];
+    return file.u8(size_t{node.first} + keyAt);
+  }
+
  private:
   static constexpr uint32_t kEnd = 0xFFFFFFFF;
   // On a key's last node: it and the nodes before it are taken. Positions
@@ -549,6 +565,10 @@ class IcaoIndexList {
 
   // The first entry of an ident field, or nothing.
   std::optional<IcaoIndexEntry> Find(uint32_t identField) const;
+  // Reads ahead what a later Find of the ident field reads, as
+  // KeyedGatheredList::ReadAhead does: step 0 its slot, step 1 the entry
+  // that the slot names.
+  uint32_t ReadAhead(uint32_t identField, int step) const;
 
  private:
   uint32_t IdentField(size_t i) const { return entries_.u32(i * kEntrySize + 8); }
