@@ -1,5 +1,8 @@
 #include "tarnwick/airports/airport_section.h"
 
+#include <array>
+#include <optional>
+
 #include "tarnwick/airports/airport_summary_section.h"
 #include "tarnwick/airports/approaches.h"
 #include "tarnwick/airports/aprons_fences.h"
@@ -68,6 +71,71 @@ size_t AirportRecordLength(const ByteView& data, size_t off) {
   return record && record->size() >= head ? record->size() : 0;
 }
 
+// The airport records after the one being written, whose lookups are read
+// ahead a step each time an airport is written (see ChainedNodes::ReadAhead).
+// A lookup of a list misses the cache two or three times in a row, each miss
+// waiting for the one before; read ahead, the misses of the five lists and
+// three airports are under way at once, while this airport is written.
+// (Prefetch instructions would not wait at all, but the processor drops
+// those that miss its address cache, which most of these do.) A record that
+// the walk would not write costs only wasted reads.
+class LookupsAhead {
+ public:
+  LookupsAhead(const RunState& run, const ByteView& data, size_t to) : run_(run), data_(data), to_(to) {}
+
+  // Called before the airport that ends at `end` is written.
+  void Step(size_t end) {
+    while (count_ > 0 && ring_[first_].at < end) {
+      first_ = (first_ + 1) % kAhead;
+      --count_;
+    }
+    if (next_ < end) next_ = end;
+    while (count_ < kAhead && Read()) {
+    }
+    // The next airport gets the last step, the farthest the first.
+    uint32_t read = 0;
+    for (size_t i = 0; i < count_; ++i) {
+      const Ahead& a = ring_[(first_ + i) % kAhead];
+      if (!a.key) continue;
+      const int step = static_cast<int>(kAhead - 1 - i);
+      read += run_.NameListEntries.ReadAhead(*a.key, step);
+      read += run_.AirportSummaryEntries.ReadAhead(*a.key, step);
+      read += run_.IlsEntries.ReadAhead(*a.key, step);
+      read += run_.AirportNdbEntries.ReadAhead(*a.key, step);
+      read += run_.AirportWaypointEntries.ReadAhead(*a.key, step);
+    }
+    // The values are not needed; only the reads are.
+    asm volatile("" : : "r"(read));
+  }
+
+ private:
+  static constexpr size_t kAhead = 3;
+  struct Ahead {
+    size_t at = 0;
+    std::optional<ListKey> key;  // the airport's ident
+  };
+
+  // Reads the record at next_ into the ring; false at the end of the walk.
+  bool Read() {
+    if (next_ >= to_) return false;
+    size_t length = AirportRecordLength(data_, next_);
+    if (length == 0) return false;
+    Ahead& a = ring_[(first_ + count_) % kAhead];
+    a.at = next_;
+    a.key = IdentListKey(DecodeIdent(data_.u32(next_ + R::kIdent)));
+    next_ += length;
+    ++count_;
+    return true;
+  }
+
+  const RunState& run_;
+  const ByteView& data_;
+  size_t to_;
+  std::array<Ahead, kAhead> ring_{};
+  size_t first_ = 0, count_ = 0;
+  size_t next_ = 0;  // the next record to read
+};
+
 }  // namespace
 
 void AirportSection::DisassembleSubsection(uint32_t id, uint32_t count, uint32_t offset, uint32_t size) {
@@ -92,6 +160,7 @@ bool AirportSection::DisassemblePiece(uint32_t id, uint32_t, uint32_t offset, ui
   }
 
   ByteView data = SubsectionData(offset, size);
+  LookupsAhead ahead(run, data, to);
   for (size_t off = from; off < to;) {
     size_t fileOffset = data.fileOffset() + off;
     if (!data.has(off, kRecordHeaderSize)) {
@@ -110,6 +179,7 @@ bool AirportSection::DisassemblePiece(uint32_t id, uint32_t, uint32_t offset, ui
       return false;
     }
     ByteView record = *data.sub(off, length);
+    ahead.Step(off + length);
     if (!(recordId == MsfsAirportRecord::kId ? WriteMsfsAirport(*this, record) : WriteAirport(record))) return false;
     off += length;
   }

@@ -107,6 +107,15 @@ class RecordStore {
   Ref Keep(const ByteView& record);
   ByteView View(Ref ref) const;
   void Release();
+  // Reads the byte `within` the record (0 when it lies outside), so that a
+  // later view of the record finds it in the cache.
+  uint8_t ReadAhead(Ref ref, size_t within) const {
+    if (ref.at & kAside) {
+      const size_t i = ref.at & ~kAside;
+      return i < aside_.size() ? aside_[i].u8(within) : 0;
+    }
+    return image_ ? image_->u8((ref.at & ~kShortSize) + within) : 0;
+  }
   // The reference here of `ref`, kept by `from`, a store over the same image.
   Ref Adopt(const RecordStore& from, Ref ref) { return ref.at & kAside ? Keep(from.View(ref)) : ref; }
 
@@ -192,6 +201,22 @@ class ChainedNodes {
 
   // Gives all memory back once no node is left.
   bool ReleaseIfEmpty();
+
+  // Reads ahead, a step at a time, what Find(key) and a walk of its chain
+  // will read, so that they find it in the cache: step 0 the key's slot;
+  // step 1 the node it names, the chain's last (the slot read by an earlier
+  // step 0); step 2 the chain's first node, and `last` is set to the last
+  // one. Returns a value of what was read, for the caller to keep alive.
+  // Nothing changes; a slot that another key holds costs a wasted read.
+  uint32_t ReadAhead(ListKey key, int step, const Node*& last) const {
+    if (slots_.empty()) return 0;
+    const uint32_t s = slots_[Home(key)];
+    if (step == 0 || s == kFree || s == kGone) return s;
+    const Node& node = nodes_[s - 1];
+    if (step == 1) return node.key.low + node.next;
+    last = &node;
+    return node.next < nodes_.size() ? nodes_[node.next].key.low : 0;
+  }
 
  private:
   static constexpr uint32_t kTaken = 0xFFFFFFFF;  // as Node::next
@@ -529,6 +554,24 @@ class KeyedEntryList {
     taken_ = TakenNodes();
   }
   TakenNodes& Taken() { return taken_; }
+
+  // Reads ahead, a step at a time, what a later take of `key` will read
+  // (see ChainedNodes::ReadAhead), the list that takes read while frozen;
+  // step 2 also reads the record of the key's last entry (of a name-list
+  // entry, its name). Returns a value of what was read.
+  uint32_t ReadAhead(ListKey key, int step) const {
+    const KeyedEntryList& from = shared_ ? *shared_ : *this;
+    const Stored* last = nullptr;
+    uint32_t read = from.nodes_.ReadAhead(key, step, last);
+    if (!last) return read;
+    if constexpr (requires { last->record; }) {
+      read += from.records_.ReadAhead(last->record, 2);
+    } else {
+      const uint32_t name = last->textAt[NameListEntry::kName];
+      read += from.records_.ReadAhead(last->list, name == NameListEntry::kNoText ? 0 : name);
+    }
+    return read;
+  }
 
   // The entries left, in list order.
   std::vector<Entry> Entries() const {
