@@ -17,6 +17,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "corvane/driver/line_ends.h"
 #include "corvane/driver/platform.h"
 #include "corvane/driver/run_state.h"
 
@@ -36,39 +37,6 @@ constexpr size_t kCaptureSize = 256 << 10;
 // A pooled block holds a whole capture buffer expanded, and the one block
 // that the copy may store past its end.
 constexpr size_t kPooledBlockSize = 2 * kCaptureSize + 16;
-
-// Copies length bytes to `to` with a CR before every line feed; returns the
-// end of the copy.
-char* ExpandLineEnds(char* to, const char* from, size_t length) {
-#if defined(__SSE2__)
-  // Sixteen bytes at a time: a block is stored whole, then the part up to
-  // its first line feed is kept and a CR put before the line feed.
-  const __m128i lineFeed = _mm_set1_epi8('\n');
-  while (length >= 16) {
-    __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-    auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lineFeed)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), block);
-    if (mask == 0) {
-      to += 16;
-      from += 16;
-      length -= 16;
-      continue;
-    }
-    auto at = static_cast<size_t>(__builtin_ctz(mask));
-    to[at] = '\r';
-    to[at + 1] = '\n';
-    to += at + 2;
-    from += at + 1;
-    length -= at + 1;
-  }
-#endif
-  for (; length > 0; --length) {
-    char c = *from++;
-    if (c == '\n') *to++ = '\r';
-    *to++ = c;
-  }
-  return to;
-}
 
 // Reserves the next step of space once `length` more bytes will not fit.
 void ReserveBefore(ReservedSpace& space, int fd, size_t length) {
