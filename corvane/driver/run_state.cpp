@@ -31,34 +31,40 @@ namespace {
 // those of its neighbours only.
 constexpr double kCellDegrees = 0.5;
 
-// Row or column of a grid cell; positions lie within a few hundred degrees,
-// the clamp only keeps the conversion defined.
+// Row or column of a grid cell. Positions lie within a few hundred degrees;
+// the clamp keeps the conversion defined and the index within 16 bits. Those
+// of a damaged file farther out share the edge cells: the clamp keeps the
+// order of positions, so the cells of a box still hold every sign within it.
+constexpr double kMostCellIndex = 32766;
 int32_t CellIndex(double degrees) {
-  return static_cast<int32_t>(std::clamp(std::floor(degrees / kCellDegrees), -1e9, 1e9));
+  return static_cast<int32_t>(std::clamp(std::floor(degrees / kCellDegrees), -kMostCellIndex, kMostCellIndex));
 }
 
-uint64_t Cell(int32_t row, int32_t column) {
-  return uint64_t{static_cast<uint32_t>(row)} << 32 | static_cast<uint32_t>(column);
+// A cell's key: its row and column, 16 bits each; no cell gives kFreeCell,
+// whose row lies past the clamp.
+uint32_t Cell(int32_t row, int32_t column) {
+  return uint32_t{static_cast<uint16_t>(row)} << 16 | static_cast<uint16_t>(column);
 }
 
 using gathered_detail::Mixed;
 
 }  // namespace
 
-size_t PlacedGatheredList::SlotOf(uint64_t cell) const {
+size_t PlacedGatheredList::SlotOf(uint32_t cell) const {
   size_t mask = cellKeys_.size() - 1;
   for (size_t slot = Mixed(cell) & mask;; slot = (slot + 1) & mask)
     if (cellKeys_[slot] == cell || cellKeys_[slot] == kFreeCell) return slot;
 }
 
 void PlacedGatheredList::GrowCells() {
-  std::vector<uint64_t> keys = std::move(cellKeys_);
+  std::vector<uint32_t> keys = std::move(cellKeys_);
   std::vector<uint32_t> first = std::move(cellFirst_);
-  // Emptied cells are left behind.
+  // Emptied cells are left behind. At most a third full after growing, half
+  // full before the next growth: few probes, and a few bytes per cell.
   size_t live = 0;
   for (uint32_t head : first) live += head != kEnd;
   size_t slots = 64;
-  while (slots < 4 * (live + 1)) slots *= 2;
+  while (slots < 3 * (live + 1)) slots *= 2;
   cellKeys_.assign(slots, kFreeCell);
   cellFirst_.assign(slots, kEnd);
   cellCount_ = 0;
@@ -75,7 +81,7 @@ void PlacedGatheredList::Place(uint32_t node, const Position& at) {
   // A position that is not finite is never within reach.
   if (!std::isfinite(at.latitude) || !std::isfinite(at.longitude)) return;
   if (2 * (cellCount_ + 1) > cellKeys_.size()) GrowCells();
-  uint64_t cell = Cell(CellIndex(at.latitude), CellIndex(at.longitude));
+  uint32_t cell = Cell(CellIndex(at.latitude), CellIndex(at.longitude));
   size_t slot = SlotOf(cell);
   if (cellKeys_[slot] == kFreeCell) {
     cellKeys_[slot] = cell;

@@ -483,7 +483,7 @@ class PlacedGatheredList : public GatheredList {
   // unchaining none.
   void Look(double latitude, double longitude, double reach, FunctionRef<bool(uint32_t)> within) const;
   // The slot of a cell: its own, or the free one where it would go.
-  size_t SlotOf(uint64_t cell) const;
+  size_t SlotOf(uint32_t cell) const;
   void GrowCells();
 
   struct Query {
@@ -496,8 +496,8 @@ class PlacedGatheredList : public GatheredList {
   // full; kFreeCell, a row no position gives, marks a free slot) with the
   // first pending sign of each, kEnd once none is left: a cell keeps its
   // slot when emptied.
-  static constexpr uint64_t kFreeCell = uint64_t{1} << 63;
-  std::vector<uint64_t> cellKeys_;
+  static constexpr uint32_t kFreeCell = uint32_t{1} << 31;
+  std::vector<uint32_t> cellKeys_;
   std::vector<uint32_t> cellFirst_;
   size_t cellCount_ = 0;
   size_t pending_ = 0;         // signs chained in the grid

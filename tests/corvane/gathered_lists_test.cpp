@@ -178,6 +178,8 @@ TEST(PlacedGatheredList, TakesThePendingSignsWithinReachInListOrder) {
       {47.4, 8.4},      {47.6, 8.6},   {std::nextafter(47.0, 48.0), 8.5}, {47.5, 8.0},      {46.9999, 8.5},
       {-0.2, -0.2},     {0.2, 0.2},    {nan, 8.5},          {47.5, inf},      {47.5, 8.5},
       {47.0, 8.5},      {48.0, 8.5},   {47.5, std::nextafter(8.0, 9.0)}, {-180.0, -180.0}, {179.9, 179.9},
+      // A damaged file's positions far past the grid, which share its edge cells.
+      {1e6, 8.5},       {2e6, 8.5},    {-3e9, -1e300},
   };
   struct Case {
     const char* name;
@@ -194,6 +196,7 @@ TEST(PlacedGatheredList, TakesThePendingSignsWithinReachInListOrder) {
       {"box a hair below the grid edges", {{std::nextafter(47.5, 0.0), std::nextafter(8.5, 0.0)}}, {{0, 1, 2, 3, 9, 10, 12}}},
       {"box a hair above the grid edges", {{std::nextafter(47.5, 99.0), std::nextafter(8.5, 99.0)}}, {{0, 1, 9, 11}}},
       {"across the equator and the meridian", {{0.0, 0.0}}, {{5, 6}}},
+      {"far past the grid, each its own", {{2e6, 8.7}, {1e6 + 0.3, 8.5}, {-3e9, -1e300}}, {{16}, {15}, {17}}},
       {"far corners", {{-179.7, -179.7}, {179.7, 179.7}}, {{13}, {14}}},
       {"not a number takes nothing", {{nan, 8.5}, {47.5, nan}}, {{}, {}}},
       {"nowhere near", {{10.0, 10.0}}, {{}}},
