@@ -32,6 +32,12 @@ constexpr unsigned kMostWorkersHelped = 3;
 // Airport tasks that may wait to be written, for each worker.
 constexpr size_t kAirportTasksPerWorker = 3;
 
+// Other tasks that may wait to be written at most, whatever the workers:
+// their text is larger, and the writer bounds their pace, so that more of
+// them under way hold more memory and take longer (measured with eight
+// workers: the 400 MB scenery run 0.57 s against 0.62 s).
+constexpr size_t kMostOtherTasksAhead = 6;
+
 // Bands whose decoders only read the input, the object names and the frozen
 // gathered lists, and write XML, damage reports, gathered records and takes
 // from the lists.
@@ -234,7 +240,9 @@ struct WalkTasks::State {
 
   // Tasks queued at most beyond the next to be written: airport tasks are
   // small and uneven, so that more of them keep the workers busy.
-  size_t Ahead() const { return (frozen ? kAirportTasksPerWorker : 1) * workerCount; }
+  size_t Ahead() const {
+    return frozen ? kAirportTasksPerWorker * workerCount : std::min<size_t>(workerCount, kMostOtherTasksAhead);
+  }
 
   // Claims the next claimable task that may be decoded into memory, passing
   // over those the main thread took or keeps; none when no task is left to
