@@ -395,7 +395,9 @@ void FreezeGatheredLists(RunState& run, bool sideBySide) {
   // where the system gives one: the workers wait for all of them.
   auto waypoints = [&run] {
     FieldText text;
-    run.Lists.TerminalWaypointList.IndexAll(TerminalWaypointKeyOf(text));
+    // A node's key is its own second value: nothing of the file to read ahead.
+    run.Lists.TerminalWaypointList.IndexAll(TerminalWaypointKeyOf(text),
+                                            [](const GatheredNode& node) { return node.second; });
   };
   auto signs = [&run] { run.Lists.TaxiwaySignList.PlaceAll(SignPositionOf(run)); };
   std::future<void> aside[2];

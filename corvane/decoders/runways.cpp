@@ -149,7 +149,9 @@ auto IlsKeyOf(const RunState& run, FieldText& text) {
 void IndexIlsList(RunState& run) {
   FieldText text;
   run.Lists.IlsList.ReserveKeyPerNode(IlsKeyOf(run, text));
-  run.Lists.IlsList.IndexAll(IlsKeyOf(run, text));
+  run.Lists.IlsList.IndexAll(IlsKeyOf(run, text), [&run](const GatheredNode& node) {
+    return run.File.u32(static_cast<size_t>(node.first) + kIlsIdentOffset);
+  });
 }
 
 void WriteRunwayEnds(RunState& run, uint32_t primaryIdent, uint32_t secondaryIdent) {

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -241,9 +242,15 @@ class KeyedGatheredList : public GatheredList {
   }
 
   // Indexes the nodes appended so far, so that TakeFrozen may read the list.
+  // readKey(node), where given, reads the bytes of the file that
+  // keyOf(node) reads, and only reads them (see ReadAheadProbes).
   template <typename KeyOf>
   void IndexAll(KeyOf keyOf) {
     Index(keyOf);
+  }
+  template <typename KeyOf, typename ReadKey>
+  void IndexAll(KeyOf keyOf, ReadKey readKey) {
+    Index(keyOf, readKey);
   }
   // Makes room at once for a short key of its own per node not indexed yet,
   // for a list whose nodes mostly have one (the ILS): growing on the way
@@ -302,27 +309,89 @@ class KeyedGatheredList : public GatheredList {
 
   template <typename KeyOf>
   void Index(KeyOf& keyOf) {
+    // Without a reader of its own, a key is read ahead by reading it.
+    auto readKey = [&keyOf](const GatheredNode& node) -> uint32_t {
+      const char* key = keyOf(node);
+      return key ? static_cast<unsigned char>(*key) : 0;
+    };
+    Index(keyOf, readKey);
+  }
+  template <typename KeyOf, typename ReadKey>
+  void Index(KeyOf& keyOf, ReadKey& readKey) {
     if (indexed_ == size()) return;
     if (size() > kTaken) throw std::bad_alloc();  // no position could be told from the mark
     previous_.resize(size(), kEnd);
-    for (; indexed_ < size(); ++indexed_) {
-      const char* key = keyOf((*this)[indexed_]);
-      if (!key) continue;
-      std::string_view text(key);
-      uint32_t* last;
-      if (text.size() <= 8) {
-        uint64_t packed = gathered_detail::PackedKey(text);  // before keyOf is called again
-        if (2 * (shortCount_ + 1) > slots_.size()) Grow(keyOf);
-        size_t slot = SlotOf(packed, keyOf);
-        shortCount_ += slots_[slot] == kEnd;
-        last = &slots_[slot];
-      } else {
-        last = &long_.try_emplace(std::string(text), kEnd).first->second;
+    // In batches: what the keys of a batch and their probes will read is
+    // read ahead for the whole batch (ReadAheadProbes), and then the nodes
+    // are placed in order, as one by one.
+    std::array<BatchKey, kIndexBatch> keys;
+    while (indexed_ < size()) {
+      const size_t count = std::min(kIndexBatch, size() - indexed_);
+      ReadAheadProbes(keys, count, keyOf, readKey);
+      for (size_t i = 0; i < count; ++i, ++indexed_) {
+        uint32_t* last;
+        if (keys[i].kind == BatchKey::kNone) continue;
+        if (keys[i].kind == BatchKey::kShort) {
+          if (2 * (shortCount_ + 1) > slots_.size()) Grow(keyOf);
+          size_t slot = SlotOf(keys[i].packed, keyOf);
+          shortCount_ += slots_[slot] == kEnd;
+          last = &slots_[slot];
+        } else {
+          last = &long_.try_emplace(std::string(keyOf((*this)[indexed_])), kEnd).first->second;
+        }
+        // A chain whose nodes are all taken starts again (kEnd carries the mark too).
+        previous_[indexed_] = (*last & kTaken) ? kEnd : *last;
+        *last = static_cast<uint32_t>(indexed_);
       }
-      // A chain whose nodes are all taken starts again (kEnd carries the mark too).
-      previous_[indexed_] = (*last & kTaken) ? kEnd : *last;
-      *last = static_cast<uint32_t>(indexed_);
     }
+  }
+  static constexpr size_t kIndexBatch = 64;
+  struct BatchKey {
+    enum Kind : uint8_t { kNone, kShort, kLong } kind = kNone;
+    uint64_t packed = 0;
+  };
+  // Fills `keys` with those of the batch of `count` nodes from indexed_ on,
+  // and reads ahead what placing them will read: the nodes' own keys in the
+  // file, then the slots that the probes of the short ones meet, the nodes
+  // that those slots name, and those nodes' keys. The reads of each step are under way at
+  // once, where one by one each probe would wait for a miss, then for the
+  // next: the nodes of a large list lie all over the memory and the file.
+  // Nothing of the list changes.
+  template <typename KeyOf, typename ReadKey>
+  void ReadAheadProbes(std::array<BatchKey, kIndexBatch>& keys, size_t count, KeyOf& keyOf, ReadKey& readKey) const {
+    uint32_t read = 0;
+    for (size_t i = 0; i < count; ++i) read += readKey((*this)[indexed_ + i]);
+    for (size_t i = 0; i < count; ++i) {
+      const char* key = keyOf((*this)[indexed_ + i]);
+      const size_t length = key ? std::strlen(key) : 0;
+      if (!key)
+        keys[i] = BatchKey{};
+      else if (length <= 8)
+        keys[i] = BatchKey{BatchKey::kShort, gathered_detail::PackedKey({key, length})};
+      else
+        keys[i] = BatchKey{BatchKey::kLong, 0};
+    }
+    if (!slots_.empty()) {
+      // The nodes named by the slots that a key's probe will meet before a
+      // free one, the first few of them.
+      constexpr size_t kMostPerKey = 4;
+      const size_t mask = slots_.size() - 1;
+      std::array<uint32_t, kIndexBatch * kMostPerKey> named;
+      size_t namedCount = 0;
+      for (size_t i = 0; i < count; ++i) {
+        if (keys[i].kind != BatchKey::kShort) continue;
+        size_t slot = gathered_detail::Mixed(keys[i].packed) & mask;
+        for (size_t n = 0; n < kMostPerKey; ++n, slot = (slot + 1) & mask) {
+          const uint32_t last = slots_[slot];
+          if (last == kEnd) break;
+          if ((last & ~kTaken) < indexed_) named[namedCount++] = last & ~kTaken;
+        }
+      }
+      for (size_t i = 0; i < namedCount; ++i) read += (*this)[named[i]].first;
+      for (size_t i = 0; i < namedCount; ++i) read += readKey((*this)[named[i]]);
+    }
+    // The values are not needed; only the reads are.
+    asm volatile("" : : "r"(read));
   }
   // The packed key of an indexed node with a short key.
   template <typename KeyOf>
