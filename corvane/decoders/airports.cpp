@@ -295,10 +295,10 @@ struct AirportLookups {
 // KeyedGatheredList::ReadAhead). A lookup of the lists misses the cache two
 // or three times in a row, each miss waiting for the one before; read ahead,
 // the misses of several lookups are under way at once, while this airport
-// is decoded. (Prefetch instructions would not wait at all, but the
-// processor drops those that miss its address cache, which most of these
-// do.) The records are read as DecodeAirports reads them; a record that it
-// would not decode costs only wasted reads.
+// is decoded. (Prefetch instructions, which would not wait at all, left the
+// misses where they were when measured.) The records are read as
+// DecodeAirports reads them; a record that it would not decode costs only
+// wasted reads.
 class LookupsAhead {
  public:
   LookupsAhead(const RunState& run, const ByteView& band) : run_(run), band_(band) {}

@@ -309,11 +309,8 @@ class KeyedGatheredList : public GatheredList {
 
   template <typename KeyOf>
   void Index(KeyOf& keyOf) {
-    // Without a reader of its own, a key is read ahead by reading it.
-    auto readKey = [&keyOf](const GatheredNode& node) -> uint32_t {
-      const char* key = keyOf(node);
-      return key ? static_cast<unsigned char>(*key) : 0;
-    };
+    // Without a reader of the keys, only the slots and nodes are read ahead.
+    auto readKey = [](const GatheredNode&) { return uint32_t{0}; };
     Index(keyOf, readKey);
   }
   template <typename KeyOf, typename ReadKey>
@@ -353,10 +350,10 @@ class KeyedGatheredList : public GatheredList {
   // Fills `keys` with those of the batch of `count` nodes from indexed_ on,
   // and reads ahead what placing them will read: the nodes' own keys in the
   // file, then the slots that the probes of the short ones meet, the nodes
-  // that those slots name, and those nodes' keys. The reads of each step are under way at
-  // once, where one by one each probe would wait for a miss, then for the
-  // next: the nodes of a large list lie all over the memory and the file.
-  // Nothing of the list changes.
+  // that those slots name, and those nodes' keys. The reads of each step
+  // are under way at once, where one by one each probe would wait for a
+  // miss, then for the next: the nodes of a large list lie all over the
+  // memory and the file. Nothing of the list changes.
   template <typename KeyOf, typename ReadKey>
   void ReadAheadProbes(std::array<BatchKey, kIndexBatch>& keys, size_t count, KeyOf& keyOf, ReadKey& readKey) const {
     uint32_t read = 0;

@@ -76,9 +76,9 @@ size_t AirportRecordLength(const ByteView& data, size_t off) {
 // A lookup of a list misses the cache two or three times in a row, each miss
 // waiting for the one before; read ahead, the misses of the five lists and
 // three airports are under way at once, while this airport is written.
-// (Prefetch instructions would not wait at all, but the processor drops
-// those that miss its address cache, which most of these do.) A record that
-// the walk would not write costs only wasted reads.
+// (Prefetch instructions, which would not wait at all, left the misses where
+// they were when measured.) A record that the walk would not write costs
+// only wasted reads.
 class LookupsAhead {
  public:
   LookupsAhead(const RunState& run, const ByteView& data, size_t to) : run_(run), data_(data), to_(to) {}
