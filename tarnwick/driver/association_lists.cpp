@@ -131,6 +131,7 @@ void TaxiwaySignList::Thaw() {
 std::vector<uint32_t> TaxiwaySignList::Collect(uint32_t minLatitude, uint32_t maxLatitude, uint32_t minLongitude,
                                                uint32_t maxLongitude) {
   std::vector<uint32_t> found;
+  if (!shared_) nodes_.Link();
   const ChainedNodes<Node>& from = shared_ ? shared_->nodes_ : nodes_;
   if (minLatitude > maxLatitude || minLongitude > maxLongitude || from.empty()) return found;
   auto inside = [&](const Node& n) {

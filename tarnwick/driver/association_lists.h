@@ -129,9 +129,15 @@ class RecordStore {
 // Nodes in the order they were added, each on a chain with the other nodes of
 // its key in that order. Node has `ListKey key` and `uint32_t next`. A chain
 // is circular: its last node links to its first, and the hash table holds the
-// position of the last node, so that a node is added and the first one found
+// position of the last node, so that a node is linked and the first one found
 // with one look-up. A taken node stays in place, marked, until the list
 // is empty; then all memory is given back.
+//
+// Adding a node only stores it: Link() puts the nodes added since into their
+// chains, in order, exactly as linking each as it came would, and every
+// look-up needs it first. So the lists filled by a section cost the thread
+// that fills them a copy per node, and the lists are linked side by side
+// once they are complete.
 template <typename Node>
 class ChainedNodes {
  public:
@@ -139,8 +145,15 @@ class ChainedNodes {
 
   size_t size() const { return live_; }
   bool empty() const { return live_ == 0; }
-  // Number of keys that have nodes.
-  size_t keys() const { return chains_; }
+  // Number of keys that have nodes; the list must be linked.
+  size_t keys() const {
+    RequireLinked();
+    return chains_;
+  }
+  bool Linked() const { return linked_ == nodes_.size(); }
+  // Nodes added since the last Link().
+  size_t Unlinked() const { return nodes_.size() - linked_; }
+  void Link();
   const Node& operator[](uint32_t pos) const { return nodes_[pos]; }
   bool live(uint32_t pos) const { return nodes_[pos].next != kTaken; }
   // Positions in the order the nodes were added: one past the last.
@@ -148,7 +161,8 @@ class ChainedNodes {
 
   void Add(Node node);
 
-  // The slot of `key`'s chain, or kNone.
+  // The slot of `key`'s chain, or kNone; the list must be linked, as for the
+  // calls below.
   uint32_t Find(ListKey key) const;
 
   // Takes the nodes of the chain in `slot` for which take(node) holds, in
@@ -161,6 +175,7 @@ class ChainedNodes {
   // until it returns false. Nothing is changed.
   template <typename Visit>
   void WalkChain(uint32_t slot, Visit visit) const {
+    RequireLinked();
     const uint32_t last = slots_[slot] - 1;
     for (uint32_t cur = nodes_[last].next;; cur = nodes_[cur].next)
       if (!visit(cur) || cur == last) return;
@@ -182,6 +197,7 @@ class ChainedNodes {
   // them; true when no node is left (all memory is then given back).
   template <typename Marked>
   bool TakeMarked(size_t count, Marked marked) {
+    RequireLinked();
     if (count == live_) {
       live_ = 0;
     } else {
@@ -195,6 +211,7 @@ class ChainedNodes {
   // Calls each(slot) for the slot of every key that has nodes.
   template <typename Each>
   void ForEachKey(Each each) const {
+    RequireLinked();
     for (size_t i = 0; i < slots_.size(); ++i)
       if (slots_[i] != kFree && slots_[i] != kGone) each(static_cast<uint32_t>(i));
   }
@@ -207,9 +224,10 @@ class ChainedNodes {
   // step 1 the node it names, the chain's last (the slot read by an earlier
   // step 0); step 2 the chain's first node, and `last` is set to the last
   // one. Returns a value of what was read, for the caller to keep alive.
-  // Nothing changes; a slot that another key holds costs a wasted read.
+  // Nothing changes; a slot that another key holds costs a wasted read, and
+  // a list not linked yet reads nothing.
   uint32_t ReadAhead(ListKey key, int step, const Node*& last) const {
-    if (slots_.empty()) return 0;
+    if (slots_.empty() || !Linked()) return 0;
     const uint32_t s = slots_[Home(key)];
     if (step == 0 || s == kFree || s == kGone) return s;
     const Node& node = nodes_[s - 1];
@@ -224,6 +242,13 @@ class ChainedNodes {
   static constexpr uint32_t kGone = 0xFFFFFFFF;   // slot whose chain was emptied
   // A slot holds the position of its chain's last node plus one.
 
+  void RequireLinked() const {
+    if (!Linked()) throw std::logic_error("association list read before it was linked");
+  }
+  // Links the node at `pos`, the first not linked, into its key's chain.
+  void LinkNext(uint32_t pos);
+  // Find, over the nodes linked so far.
+  uint32_t FindLinked(ListKey key) const;
   size_t Home(ListKey key) const {
     uint64_t v = (uint64_t{key.high} << 32 | key.low) * 0x9E3779B97F4A7C15ull;
     return static_cast<size_t>(v >> (64 - bits_));
@@ -240,30 +265,72 @@ class ChainedNodes {
   size_t used_ = 0;     // slots not kFree
   size_t chains_ = 0;   // slots with nodes
   size_t live_ = 0;     // nodes not taken
+  size_t linked_ = 0;   // nodes linked into their chains: those before this position
 };
 
 template <typename Node>
 void ChainedNodes<Node>::Add(Node node) {
   if (nodes_.size() >= kTaken - 1) throw std::length_error("association list too long");
-  const uint32_t pos = static_cast<uint32_t>(nodes_.size());
-  const uint32_t slot = Find(node.key);
-  if (slot != kNone) {
-    Node& last = nodes_[slots_[slot] - 1];
-    node.next = last.next;  // the first node of the chain
-    nodes_.push_back(node);
-    last.next = pos;
-    slots_[slot] = pos + 1;
-  } else {
-    node.next = pos;
-    nodes_.push_back(node);
-    InsertSlot(node.key, pos + 1);
-    ++chains_;
-  }
+  node.next = 0;  // not taken; set when linked
+  nodes_.push_back(node);
   ++live_;
 }
 
 template <typename Node>
+void ChainedNodes<Node>::Link() {
+  // In batches: what the links of a batch will read is read ahead first, its
+  // reads under way at once, where one by one each probe would wait for a
+  // miss, then for the next (the slots and nodes of a large list lie all
+  // over the memory); then the nodes are linked in order.
+  constexpr size_t kBatch = 64;
+  constexpr size_t kMostPerKey = 4;
+  std::array<uint32_t, kBatch * kMostPerKey> named;
+  while (linked_ < nodes_.size()) {
+    const size_t batchEnd = std::min(nodes_.size(), linked_ + kBatch);
+    if (!slots_.empty()) {
+      const size_t mask = slots_.size() - 1;
+      size_t namedCount = 0;
+      for (size_t pos = linked_; pos < batchEnd; ++pos) {
+        size_t i = Home(nodes_[pos].key);
+        for (size_t n = 0; n < kMostPerKey; ++n, i = (i + 1) & mask) {
+          const uint32_t s = slots_[i];
+          if (s == kFree) break;
+          if (s != kGone) named[namedCount++] = s - 1;
+        }
+      }
+      uint32_t read = 0;
+      for (size_t n = 0; n < namedCount; ++n) read += nodes_[named[n]].key.low;
+      // The values are not needed; only the reads are.
+      asm volatile("" : : "r"(read));
+    }
+    for (; linked_ < batchEnd; ++linked_) LinkNext(static_cast<uint32_t>(linked_));
+  }
+}
+
+template <typename Node>
+void ChainedNodes<Node>::LinkNext(uint32_t pos) {
+  Node& node = nodes_[pos];
+  const uint32_t slot = FindLinked(node.key);
+  if (slot != kNone) {
+    Node& last = nodes_[slots_[slot] - 1];
+    node.next = last.next;  // the first node of the chain
+    last.next = pos;
+    slots_[slot] = pos + 1;
+  } else {
+    node.next = pos;
+    InsertSlot(node.key, pos + 1);
+    ++chains_;
+  }
+}
+
+template <typename Node>
 uint32_t ChainedNodes<Node>::Find(ListKey key) const {
+  RequireLinked();
+  return FindLinked(key);
+}
+
+template <typename Node>
+uint32_t ChainedNodes<Node>::FindLinked(ListKey key) const {
   if (slots_.empty()) return kNone;
   const size_t mask = slots_.size() - 1;
   for (size_t i = Home(key);; i = (i + 1) & mask) {
@@ -347,7 +414,7 @@ bool ChainedNodes<Node>::ReleaseIfEmpty() {
   std::deque<Node>().swap(nodes_);
   std::vector<uint32_t>().swap(slots_);
   bits_ = 0;
-  used_ = chains_ = 0;
+  used_ = chains_ = linked_ = 0;
   return true;
 }
 
@@ -539,10 +606,17 @@ class KeyedEntryList {
   // back read them too.
   size_t size() const { return nodes_.size(); }
 
+  // Links the entries added since the last look-up (see ChainedNodes),
+  // which the next look-up would do first.
+  void Link() { nodes_.Link(); }
+  size_t Unlinked() const { return nodes_.Unlinked(); }
+
   // While threads decode airports, neither this list nor `shared` changes:
-  // takes read `shared` (this list itself on the main run; the main run's
-  // list on a decoding thread) and only mark the nodes taken in Taken().
+  // takes read `shared` (this list itself on the main run, linked here; the
+  // main run's list on a decoding thread) and only mark the nodes taken in
+  // Taken().
   void Freeze(const KeyedEntryList* shared) {
+    if (shared == this) nodes_.Link();
     shared_ = shared;
     taken_ = TakenNodes(shared != this);
   }
@@ -611,6 +685,7 @@ class KeyedEntryList {
       });
       return found;
     }
+    nodes_.Link();
     uint32_t slot = SlotOf(key);
     if (slot == Nodes::kNone) return std::nullopt;
     std::optional<Entry> found;
@@ -639,6 +714,7 @@ class KeyedEntryList {
       });
       return;
     }
+    nodes_.Link();
     uint32_t slot = SlotOf(key);
     if (slot == Nodes::kNone) return;
     nodes_.TakeWhere(slot, false, [](const Stored&) { return true; }, [&](uint32_t pos) {
@@ -693,9 +769,13 @@ class TaxiwaySignList {
   bool empty() const { return nodes_.empty(); }
   size_t size() const { return nodes_.size(); }
 
+  // As KeyedEntryList::Link, Unlinked and Freeze.
+  void Link() { nodes_.Link(); }
+  size_t Unlinked() const { return nodes_.Unlinked(); }
   // Frozen as KeyedEntryList::Freeze tells: TakeInside reads `shared` and
   // marks what it takes in Taken().
   void Freeze(const TaxiwaySignList* shared) {
+    if (shared == this) nodes_.Link();
     shared_ = shared;
     taken_ = TakenNodes(shared != this);
   }

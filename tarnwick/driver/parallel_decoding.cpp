@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <exception>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -62,11 +63,30 @@ void DecodeItems(RunState& run, SectionHandler& handler, const SubsectionItem* f
   }
 }
 
+// Lists of fewer nodes to link than this are linked on the main thread,
+// sooner than a thread would start.
+constexpr size_t kLinkedAside = 4096;
+
 // The main run's lists frozen while threads take from them; thawed, they
-// take out for good what was taken.
+// take out for good what was taken. Freezing links each list first (see
+// ChainedNodes): large lists are linked side by side, each on a thread of
+// its own where the system gives one.
 class FrozenLists {
  public:
   explicit FrozenLists(RunState& run) : run_(run) {
+    std::vector<std::future<void>> aside;
+    AirportEntries::EachList(run_, run_, [&aside](size_t, auto& list, auto&) {
+      if (list.Unlinked() < kLinkedAside) return list.Link();
+      try {
+        aside.push_back(std::async(std::launch::async, [&list] { list.Link(); }));
+      } catch (const std::system_error&) {
+        list.Link();
+      }
+    });
+    // An exception of a helper (out of memory) comes out here, once all
+    // have ended.
+    for (std::future<void>& helper : aside) helper.wait();
+    for (std::future<void>& helper : aside) helper.get();
     AirportEntries::EachList(run_, run_, [](size_t, auto& list, auto&) { list.Freeze(&list); });
   }
   ~FrozenLists() {

@@ -197,6 +197,49 @@ TEST(KeyedEntryList, MatchesAListSearchedFromItsHead) {
   }
 }
 
+// A list filled in bulk (AppendAll, as the main run takes a section's
+// entries from its threads) is linked later, in batches and across the
+// table's growth; it must take as a list linked one entry at a time.
+TEST(KeyedEntryList, FilledInBulkTakesAsFilledOneByOne) {
+  std::mt19937 random(1701);
+  TagBook book;
+  book.bytes.resize(20000);
+  book.image = ByteView(book.bytes.data(), book.bytes.size());
+  NdbList bulk(&book.image), single(&book.image);
+  for (int part = 0; part < 40; ++part) {
+    NdbList gathered(&book.image);
+    const int count = 1 + static_cast<int>(random() % 700);
+    for (int i = 0; i < count && book.tags.size() < book.bytes.size(); ++i) {
+      const std::string key = "K" + std::to_string(random() % 2500);
+      const std::string tag = std::to_string(book.tags.size());
+      Add(gathered, book, key, tag);
+      single.push_back(NdbEntry{key, *book.image.sub(book.tags.size() - 1, 1), {}});
+      single.TakeFirst("NONE");  // links what came so far
+    }
+    bulk.AppendAll(gathered);
+    // Now and then a look-up between the parts, which links what came.
+    if (part % 7 == 3) {
+      const std::string key = "K" + std::to_string(random() % 2500);
+      auto a = bulk.TakeFirst(key);
+      auto b = single.TakeFirst(key);
+      ASSERT_EQ(a.has_value(), b.has_value()) << key;
+      if (a) {
+        EXPECT_EQ(book.Tag(a->Record), book.Tag(b->Record));
+      }
+    }
+  }
+  bulk.Freeze(&bulk);  // links the rest, as the main run does before the airports
+  bulk.Thaw();
+  for (int k = 0; k < 2500; k += 3) {
+    const std::string key = "K" + std::to_string(k);
+    TagList fromBulk, fromSingle;
+    bulk.TakeAll(key, [&](NdbEntry& e) { fromBulk.push_back(book.Tag(e.Record)); });
+    single.TakeAll(key, [&](NdbEntry& e) { fromSingle.push_back(book.Tag(e.Record)); });
+    ASSERT_EQ(fromBulk, fromSingle) << key;
+  }
+  EXPECT_EQ(Tags(bulk, book), Tags(single, book));
+}
+
 // Every entry type gives back what was put in: idents, texts and records,
 // those of the image by position and others whole.
 TEST(KeyedEntryList, EntriesComeBackAsTheyWereAdded) {
