@@ -63,10 +63,6 @@ void DecodeItems(RunState& run, SectionHandler& handler, const SubsectionItem* f
   }
 }
 
-// Lists of fewer nodes to link than this are linked on the main thread,
-// sooner than a thread would start.
-constexpr size_t kLinkedAside = 4096;
-
 // The main run's lists frozen while threads take from them; thawed, they
 // take out for good what was taken. Freezing links each list first (see
 // ChainedNodes): large lists are linked side by side, each on a thread of
@@ -76,7 +72,7 @@ class FrozenLists {
   explicit FrozenLists(RunState& run) : run_(run) {
     std::vector<std::future<void>> aside;
     AirportEntries::EachList(run_, run_, [&aside](size_t, auto& list, auto&) {
-      if (list.Unlinked() < kLinkedAside) return list.Link();
+      if (list.Unlinked() < ListLinks::kLinkedAside) return list.Link();
       try {
         aside.push_back(std::async(std::launch::async, [&list] { list.Link(); }));
       } catch (const std::system_error&) {

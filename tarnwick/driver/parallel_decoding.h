@@ -8,6 +8,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <future>
+#include <system_error>
 #include <vector>
 
 namespace tarnwick {
@@ -40,5 +42,47 @@ void DecodeSubsections(RunState& run, SectionHandler& handler, const std::vector
 // DecodingThreads when set, else TARNWICK_THREADS when it holds a number
 // from 1 to 64, else as many as the processor has, seven at most.
 unsigned DecodingThreadCount(const RunState& run);
+
+// Association lists linked on threads of their own (see ChainedNodes::Link)
+// while the main thread decodes the next sections: Start(list) once no
+// section adds to the list any more. Nothing may touch a started list until
+// Wait() has returned; the destructor waits too. With one decoding thread
+// (or a list that is small, or no thread from the system) the list is left
+// to be linked by its first look-up.
+class ListLinks {
+ public:
+  explicit ListLinks(const RunState& run) : aside_(DecodingThreadCount(run) > 1) {}
+  ~ListLinks() {
+    for (std::future<void>& link : links_)
+      if (link.valid()) link.wait();
+  }
+  ListLinks(const ListLinks&) = delete;
+  ListLinks& operator=(const ListLinks&) = delete;
+
+  template <typename List>
+  void Start(List& list) {
+    if (!aside_ || list.Unlinked() < kLinkedAside) return;
+    try {
+      links_.push_back(std::async(std::launch::async, [&list] { list.Link(); }));
+    } catch (const std::system_error&) {
+    }
+  }
+  // Waits for every list started; an exception of one (out of memory)
+  // comes out here, once all have ended.
+  void Wait() {
+    for (std::future<void>& link : links_) link.wait();
+    std::vector<std::future<void>> links = std::move(links_);
+    links_.clear();
+    for (std::future<void>& link : links) link.get();
+  }
+
+  // Lists of fewer nodes to link than this are linked where they are,
+  // sooner than a thread would start.
+  static constexpr size_t kLinkedAside = 4096;
+
+ private:
+  bool aside_;
+  std::vector<std::future<void>> links_;
+};
 
 }  // namespace tarnwick

@@ -131,15 +131,24 @@ void ScanSections(RunState& run) {
 }
 
 void RunHandlers(RunState& run) {
+  // Each list the airports take from is linked aside as soon as the last
+  // section that fills it is done, while the next ones decode.
+  ListLinks links(run);
   Process(run, HandlerSlot::SceneryObject, 0);
   if (run.Handler(HandlerSlot::Airport)) {
     if (run.Handler(HandlerSlot::NameList)) {
+      links.Start(run.TaxiwaySignEntries);
       Process(run, HandlerSlot::NameList, 0);
+      links.Start(run.NameListEntries);
       Process(run, HandlerSlot::AirportSummary, 0);
       Process(run, HandlerSlot::NewerAirportSummary, 0);
+      links.Start(run.AirportSummaryEntries);
       Process(run, HandlerSlot::VorIls, 1);
+      links.Start(run.IlsEntries);
       Process(run, HandlerSlot::Waypoint, 1);
+      links.Start(run.AirportWaypointEntries);
       Process(run, HandlerSlot::Ndb, 1);
+      links.Wait();
       Process(run, HandlerSlot::Airport, 0);
     } else {
       WriteMessage(run, 20);
