@@ -43,18 +43,20 @@ void DecodeSubsections(RunState& run, SectionHandler& handler, const std::vector
 // from 1 to 64, else as many as the processor has, seven at most.
 unsigned DecodingThreadCount(const RunState& run);
 
-// Association lists linked on threads of their own (see ChainedNodes::Link)
-// while the main thread decodes the next sections: Start(list) once no
-// section adds to the list any more. Nothing may touch a started list until
-// Wait() has returned; the destructor waits too. With one decoding thread
-// (or a list that is small, or no thread from the system) the list is left
-// to be linked by its first look-up.
+// Association lists linked aside (see ChainedNodes::Link) while the main
+// thread decodes the next sections: Start(list) once no section adds to the
+// list any more. The lists are linked one after another, each on a thread
+// that waits for the one before: several at once would each leave the
+// memory they freed (the tables they outgrew) to an allocation arena of
+// their own, which raised the 4x airport run's peak by 3 MB. Nothing may
+// touch a started list until Wait() has returned; the destructor waits
+// too. With one decoding thread (or a small list, or no thread from the
+// system) a list is left to be linked by its first look-up.
 class ListLinks {
  public:
   explicit ListLinks(const RunState& run) : aside_(DecodingThreadCount(run) > 1) {}
   ~ListLinks() {
-    for (std::future<void>& link : links_)
-      if (link.valid()) link.wait();
+    if (last_.valid()) last_.wait();
   }
   ListLinks(const ListLinks&) = delete;
   ListLinks& operator=(const ListLinks&) = delete;
@@ -63,17 +65,18 @@ class ListLinks {
   void Start(List& list) {
     if (!aside_ || list.Unlinked() < kLinkedAside) return;
     try {
-      links_.push_back(std::async(std::launch::async, [&list] { list.Link(); }));
+      std::shared_future<void> before = last_;
+      last_ = std::async(std::launch::async, [&list, before] {
+                if (before.valid()) before.get();  // an earlier failure ends the rest
+                list.Link();
+              }).share();
     } catch (const std::system_error&) {
     }
   }
   // Waits for every list started; an exception of one (out of memory)
-  // comes out here, once all have ended.
+  // comes out here.
   void Wait() {
-    for (std::future<void>& link : links_) link.wait();
-    std::vector<std::future<void>> links = std::move(links_);
-    links_.clear();
-    for (std::future<void>& link : links) link.get();
+    if (last_.valid()) last_.get();
   }
 
   // Lists of fewer nodes to link than this are linked where they are,
@@ -82,7 +85,7 @@ class ListLinks {
 
  private:
   bool aside_;
-  std::vector<std::future<void>> links_;
+  std::shared_future<void> last_;  // the link of the last list started
 };
 
 }  // namespace tarnwick
