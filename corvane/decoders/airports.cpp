@@ -280,10 +280,12 @@ void DecodeAirport(RunState& run, const ByteView& record) {
 }
 
 // What the lookups of one airport record ask the lists for: its ident (the
-// name index and the terminal waypoints) and its runway ends (the ILS).
+// name index and the terminal waypoints), its runway ends (the ILS) and its
+// place (the taxiway signs).
 struct AirportLookups {
   static constexpr size_t kMostEnds = 8;
   size_t at = 0;  // the record's place in its band
+  double latitude = 0, longitude = 0;  // where it takes its taxiway signs
   uint32_t identField = 0;
   FieldText ident{};
   std::array<FieldText, kMostEnds> ends{};
@@ -318,6 +320,7 @@ class LookupsAhead {
       uint32_t read = lists.IcaoIndex.ReadAhead(a.identField, std::min(step, 1));
       read += gathered.TerminalWaypointList.ReadAhead(a.ident, step, run_.File, 0);
       for (size_t e = 0; e < a.endCount; ++e) read += gathered.IlsList.ReadAhead(a.ends[e], step, run_.File, kIlsIdentOffset);
+      read += gathered.TaxiwaySignList.ReadAhead(a.latitude, a.longitude, kSignBoxDegrees, step, run_.File);
       // The values are not needed; only the reads are.
       asm volatile("" : : "r"(read));
     }
@@ -338,6 +341,8 @@ class LookupsAhead {
     const ByteView record = *band_.sub(next_, size);
     AirportLookups& a = ring_[(first_ + count_) % kAhead];
     a.at = next_;
+    a.latitude = DecodeLatitude(record.i32(16));
+    a.longitude = DecodeLongitude(record.i32(12));
     a.identField = record.u32(40);
     UnpackIdent(a.identField, a.ident);
     a.endCount = 0;

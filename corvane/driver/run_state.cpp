@@ -132,6 +132,31 @@ void PlacedGatheredList::VisitCells(double latitude, double longitude, double re
   }
 }
 
+uint32_t PlacedGatheredList::ReadAhead(double latitude, double longitude, double reach, int step,
+                                      const ByteView& file) const {
+  if (cellKeys_.empty() || !Reachable(latitude, longitude, reach)) return 0;
+  const int64_t firstRow = CellIndex(latitude - reach), lastRow = CellIndex(latitude + reach);
+  const int64_t firstColumn = CellIndex(longitude - reach), lastColumn = CellIndex(longitude + reach);
+  const uint64_t covered = static_cast<uint64_t>(lastRow - firstRow + 1) * static_cast<uint64_t>(lastColumn - firstColumn + 1);
+  if (covered > cellCount_) return 0;  // TakeNear walks the whole table instead
+  const size_t mask = cellKeys_.size() - 1;
+  uint32_t read = 0;
+  for (int64_t row = firstRow; row <= lastRow; ++row) {
+    for (int64_t column = firstColumn; column <= lastColumn; ++column) {
+      const uint32_t cell = Cell(static_cast<int32_t>(row), static_cast<int32_t>(column));
+      const size_t slot = Mixed(cell) & mask;
+      if (step == 0) {
+        read += cellKeys_[slot];
+        continue;
+      }
+      const uint32_t node = cellKeys_[slot] == cell ? cellFirst_[slot] : kEnd;
+      if (node == kEnd || node >= indexed_) continue;
+      read += step == 1 ? (*this)[node].first + next_[node] : file.u8(size_t{(*this)[node].first} + 4);
+    }
+  }
+  return read;
+}
+
 void PlacedGatheredList::Collect(double latitude, double longitude, double reach, FunctionRef<bool(uint32_t)> within) {
   auto sweep = [this, within](size_t slot) { Sweep(slot, within); };
   VisitCells(latitude, longitude, reach, FunctionRef<void(size_t)>(sweep));
