@@ -25,16 +25,6 @@ int CreateOutputFile(const std::string& path);
 // Writes up to `size` bytes: the count written, or -1 after a failure.
 // Interrupted calls are retried inside.
 long long WriteToFile(int fd, const void* data, size_t size);
-// A piece of a gathered write.
-struct WritePiece {
-  const char* data;
-  size_t size;
-};
-// Writes up to all the bytes of `count` pieces (at most kMostWritePieces),
-// in their order, with one call where the system has one: the count
-// written, or -1 after a failure.
-inline constexpr int kMostWritePieces = 16;
-long long WriteGathered(int fd, const WritePiece* pieces, int count);
 // Reserves disk space for `length` bytes of the file from `offset` on,
 // without changing its size: false where the system cannot.
 bool ReserveFileSpace(int fd, uint64_t offset, uint64_t length);

@@ -14,7 +14,6 @@
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/uio.h>
 #include <unistd.h>
 
 namespace tarnwick {
@@ -30,17 +29,6 @@ int CreateOutputFile(const std::string& path) {
 long long WriteToFile(int fd, const void* data, size_t size) {
   for (;;) {
     ssize_t n = ::write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    return n;
-  }
-}
-
-long long WriteGathered(int fd, const WritePiece* pieces, int count) {
-  iovec vectors[kMostWritePieces];
-  count = std::min(count, kMostWritePieces);
-  for (int i = 0; i < count; ++i) vectors[i] = iovec{const_cast<char*>(pieces[i].data), pieces[i].size};
-  for (;;) {
-    ssize_t n = ::writev(fd, vectors, count);
     if (n < 0 && errno == EINTR) continue;
     return n;
   }

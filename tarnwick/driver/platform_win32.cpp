@@ -28,11 +28,6 @@ long long WriteToFile(int fd, const void* data, size_t size) {
   return _write(fd, data, piece);
 }
 
-long long WriteGathered(int fd, const WritePiece* pieces, int count) {
-  // No gathered write in the C runtime: the first piece, as far as it goes.
-  return count > 0 ? WriteToFile(fd, pieces[0].data, pieces[0].size) : 0;
-}
-
 // The file system maps blocks well enough there without a reservation.
 bool ReserveFileSpace(int, uint64_t, uint64_t) { return false; }
 

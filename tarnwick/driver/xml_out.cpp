@@ -126,31 +126,6 @@ void XmlFile::WriteRaw(const char* text, size_t length) {
   }
 }
 
-void XmlFile::WriteRawGathered(WritePiece* pieces, int count) {
-  size_t length = 0;
-  for (int i = 0; i < count; ++i) length += pieces[i].size;
-  if (!Failed()) space_.Before(fd_, length);
-  while (count > 0 && !Failed()) {
-    long long n = WriteGathered(fd_, pieces, count);
-    if (n <= 0) {
-      failed_.store(true, std::memory_order_relaxed);
-      return;
-    }
-    space_.written += static_cast<uint64_t>(n);
-    // On past what was written, whole pieces and part of one.
-    auto left = static_cast<size_t>(n);
-    while (count > 0 && left >= pieces->size) {
-      left -= pieces->size;
-      ++pieces;
-      --count;
-    }
-    if (count > 0) {
-      pieces->data += left;
-      pieces->size -= left;
-    }
-  }
-}
-
 void XmlFile::WriteOut(const char* text, size_t length) {
   if (Failed()) return;
   const char* p = expanded_.get();
@@ -162,41 +137,26 @@ void XmlFile::WriterLoop() {
   for (;;) {
     changed_.wait(lock, [this] { return !queue_.empty() || stop_; });
     if (queue_.empty()) return;  // stopped with nothing left to write
-    // The pieces stay queued while they are written: their memory is not
-    // filled again or given back before that.
+    // The front piece stays queued while it is written: its buffer is not
+    // filled again before that.
     const Piece& piece = queue_.front();
-    if (piece.buffer >= 0) {
-      lock.unlock();
-      WriteOut(piece.text, piece.length);
-      lock.lock();
-      bufferQueued_[piece.buffer] = false;
-      queue_.pop_front();
-      changed_.notify_all();
-      continue;
-    }
-    // The blocks at the front of the queue go out with one call: the file
-    // system's cost per call is a good part of a block's (small airport
-    // tasks give blocks of a few hundred KB).
-    WritePiece pieces[kMostWritePieces];
-    int count = 0;
-    size_t blocks = 0, length = 0;
-    for (const Piece& block : queue_) {
-      if (block.buffer >= 0 || count == kMostWritePieces) break;
-      ++blocks;
-      length += block.length;
-      if (block.length > 0) pieces[count++] = WritePiece{block.text, block.length};
-    }
     lock.unlock();
-    WriteRawGathered(pieces, count);
+    if (piece.buffer < 0)
+      WriteRaw(piece.text, piece.length);
+    else
+      WriteOut(piece.text, piece.length);
     lock.lock();
     // A thread waiting to queue a block is woken once half the room is free,
     // so that it queues several at a time while the writer has work left.
-    const bool wake = queuedBlockBytes_ > kQueuedBlockLimit / 2 && queuedBlockBytes_ - length <= kQueuedBlockLimit / 2;
-    queuedBlockBytes_ -= length;
-    for (size_t i = 0; i < blocks; ++i) {
+    bool wake = true;
+    if (piece.buffer < 0) {
+      wake = queuedBlockBytes_ > kQueuedBlockLimit / 2 && queuedBlockBytes_ - piece.length <= kQueuedBlockLimit / 2;
+      queuedBlockBytes_ -= piece.length;
       pool_.Give(std::move(queue_.front().owned));
-      queue_.pop_front();
+    } else {
+      bufferQueued_[piece.buffer] = false;
     }
+    queue_.pop_front();
     if (wake || queue_.empty()) changed_.notify_all();
   }
 }

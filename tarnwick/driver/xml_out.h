@@ -31,8 +31,6 @@
 
 namespace tarnwick {
 
-struct WritePiece;  // platform.h
-
 class XmlFile {
  public:
   XmlFile() = default;
@@ -122,9 +120,6 @@ class XmlFile {
     std::unique_ptr<char[]> owned;  // a block's memory, which text points into
   };
   void Queue(Piece piece);
-  // Writes the pieces in order, all of their bytes unless a write fails; the
-  // pieces are advanced on the way.
-  void WriteRawGathered(WritePiece* pieces, int count);
   // Starts the writer thread unless it runs; false when the system cannot.
   bool StartWriter();
   // Waits until the writer has written everything handed to it.
