@@ -310,6 +310,7 @@ double Degrees(const std::string& text) {
 
 TEST(RealAirport, TaxiwaySignsAndServicesAsInTheSource) {
   const std::string name = "avs-code_Prepar3D_LEAB_LEAR_ADEX_ARV187";
+  if (!RealCorpusPresent()) GTEST_SKIP() << "the real files are not beside the project";
   const std::string bgl = RealCorpusFile(name + ".bgl");
   ASSERT_TRUE(std::filesystem::exists(bgl)) << bgl;
   TempDir dir;
