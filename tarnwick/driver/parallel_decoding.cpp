@@ -5,7 +5,6 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <exception>
-#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -64,25 +63,11 @@ void DecodeItems(RunState& run, SectionHandler& handler, const SubsectionItem* f
 }
 
 // The main run's lists frozen while threads take from them; thawed, they
-// take out for good what was taken. Freezing links each list first (see
-// ChainedNodes): large lists are linked side by side, each on a thread of
-// its own where the system gives one.
+// take out for good what was taken. Freezing links what the lists were not
+// linked aside for (see ListLinks).
 class FrozenLists {
  public:
   explicit FrozenLists(RunState& run) : run_(run) {
-    std::vector<std::future<void>> aside;
-    AirportEntries::EachList(run_, run_, [&aside](size_t, auto& list, auto&) {
-      if (list.Unlinked() < ListLinks::kLinkedAside) return list.Link();
-      try {
-        aside.push_back(std::async(std::launch::async, [&list] { list.Link(); }));
-      } catch (const std::system_error&) {
-        list.Link();
-      }
-    });
-    // An exception of a helper (out of memory) comes out here, once all
-    // have ended.
-    for (std::future<void>& helper : aside) helper.wait();
-    for (std::future<void>& helper : aside) helper.get();
     AirportEntries::EachList(run_, run_, [](size_t, auto& list, auto&) { list.Freeze(&list); });
   }
   ~FrozenLists() {

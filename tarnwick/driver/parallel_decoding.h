@@ -79,11 +79,11 @@ class ListLinks {
     if (last_.valid()) last_.get();
   }
 
+ private:
   // Lists of fewer nodes to link than this are linked where they are,
   // sooner than a thread would start.
   static constexpr size_t kLinkedAside = 4096;
 
- private:
   bool aside_;
   std::shared_future<void> last_;  // the link of the last list started
 };
