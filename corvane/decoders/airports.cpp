@@ -108,11 +108,14 @@ const SubrecordKind* FindKind(uint16_t id) {
 // The taxiway signs still pending whose record lies within half a degree of
 // the airport: each is taken, and written when it is nearer than 8 km.
 // A gathered sign's position, read from its record.
+// Where a sign record holds its position: longitude, then latitude.
+constexpr size_t kSignPositionAt = 4;
+
 auto SignPositionOf(const RunState& run) {
   return [&run](const GatheredNode& node) -> std::optional<PlacedGatheredList::Position> {
-    auto head = run.File.sub(node.first, 12);
-    if (!head) return std::nullopt;  // gathered from inside the file; kept for safety
-    return PlacedGatheredList::Position{DecodeLatitude(head->i32(8)), DecodeLongitude(head->i32(4))};
+    auto position = run.File.sub(size_t{node.first} + kSignPositionAt, 8);
+    if (!position) return std::nullopt;  // gathered from inside the file; kept for safety
+    return PlacedGatheredList::Position{DecodeLatitude(position->i32(4)), DecodeLongitude(position->i32(0))};
   };
 }
 
@@ -279,6 +282,15 @@ void DecodeAirport(RunState& run, const ByteView& record) {
   WriteFormatted(run, "\t</%s>\n\n", "Airport");
 }
 
+// The airport record at `at` of the band, when its head and size fit the
+// band and it holds its fixed fields.
+std::optional<ByteView> AirportRecordAt(const ByteView& band, size_t at) {
+  auto head = band.sub(at, kSubrecordHeadSize);
+  uint32_t size = head ? head->u32(2) : 0;
+  if (size < kAirportFixedSize) return std::nullopt;
+  return band.sub(at, size);
+}
+
 // What the lookups of one airport record ask the lists for: its ident (the
 // name index and the terminal waypoints), its runway ends (the ILS) and its
 // place (the taxiway signs).
@@ -320,7 +332,8 @@ class LookupsAhead {
       uint32_t read = lists.IcaoIndex.ReadAhead(a.identField, std::min(step, 1));
       read += gathered.TerminalWaypointList.ReadAhead(a.ident, step, run_.File, 0);
       for (size_t e = 0; e < a.endCount; ++e) read += gathered.IlsList.ReadAhead(a.ends[e], step, run_.File, kIlsIdentOffset);
-      read += gathered.TaxiwaySignList.ReadAhead(a.latitude, a.longitude, kSignBoxDegrees, step, run_.File);
+      read += gathered.TaxiwaySignList.ReadAhead(a.latitude, a.longitude, kSignBoxDegrees, step, run_.File,
+                                                 kSignPositionAt);
       // The values are not needed; only the reads are.
       asm volatile("" : : "r"(read));
     }
@@ -335,10 +348,9 @@ class LookupsAhead {
   }
   // Reads the record at next_ into the ring; false at the end of the walk.
   bool Read() {
-    auto head = band_.sub(next_, kSubrecordHeadSize);
-    uint32_t size = head ? head->u32(2) : 0;
-    if (size < kAirportFixedSize || !band_.has(next_, size)) return false;
-    const ByteView record = *band_.sub(next_, size);
+    const std::optional<ByteView> found = AirportRecordAt(band_, next_);
+    if (!found) return false;
+    const ByteView& record = *found;
     AirportLookups& a = ring_[(first_ + count_) % kAhead];
     a.at = next_;
     a.latitude = DecodeLatitude(record.i32(16));
@@ -357,7 +369,7 @@ class LookupsAhead {
       }
       at += subSize;
     }
-    next_ += size;
+    next_ += record.size;
     ++count_;
     return true;
   }
@@ -381,17 +393,16 @@ void DecodeAirports(RunState& run, uint32_t /*count*/, uint32_t offset, uint32_t
   // not fit the band, or that is shorter than its fixed fields, ends the walk.
   LookupsAhead ahead(run, *band);
   for (size_t at = 0; at < band->size && at < run.SliceTo;) {
-    auto head = band->sub(at, kSubrecordHeadSize);
-    uint32_t size = head ? head->u32(2) : 0;
-    if (size < kAirportFixedSize || !band->has(at, size)) {
+    const std::optional<ByteView> record = AirportRecordAt(*band, at);
+    if (!record) {
       if (at >= run.SliceFrom) ReportDamage(run, "airport record", band->fileOffset + at);
       return;
     }
     if (at >= run.SliceFrom) {
-      ahead.Step(at + size);
-      DecodeAirport(run, *band->sub(at, size));
+      ahead.Step(at + record->size);
+      DecodeAirport(run, *record);
     }
-    at += size;
+    at += record->size;
   }
 }
 

@@ -48,6 +48,24 @@ uint32_t Cell(int32_t row, int32_t column) {
 
 using gathered_detail::Mixed;
 
+// The rows and columns of the grid cells that a box of `reach` about the
+// point covers. The cells of the box's corners need no margin: a sign the
+// caller finds within reach, |position - point| < reach as computed, lies
+// within reach exactly, so past point - reach exactly, and rounding is
+// monotonic, so its cell is not before the cell of point - reach as
+// computed (likewise at the far side).
+struct CellBox {
+  int64_t firstRow, lastRow, firstColumn, lastColumn;
+  CellBox(double latitude, double longitude, double reach)
+      : firstRow(CellIndex(latitude - reach)),
+        lastRow(CellIndex(latitude + reach)),
+        firstColumn(CellIndex(longitude - reach)),
+        lastColumn(CellIndex(longitude + reach)) {}
+  uint64_t cells() const {
+    return static_cast<uint64_t>(lastRow - firstRow + 1) * static_cast<uint64_t>(lastColumn - firstColumn + 1);
+  }
+};
+
 }  // namespace
 
 size_t PlacedGatheredList::SlotOf(uint32_t cell) const {
@@ -110,17 +128,10 @@ void PlacedGatheredList::Sweep(size_t slot, FunctionRef<bool(uint32_t)> within) 
 
 void PlacedGatheredList::VisitCells(double latitude, double longitude, double reach,
                                     FunctionRef<void(size_t)> visit) const {
-  // The cells of the box's corners need no margin: a sign the caller finds
-  // within reach, |position - point| < reach as computed, lies within reach
-  // exactly, so past point - reach exactly, and rounding is monotonic, so
-  // its cell is not before the cell of point - reach as computed (likewise
-  // at the far side).
-  const int64_t firstRow = CellIndex(latitude - reach), lastRow = CellIndex(latitude + reach);
-  const int64_t firstColumn = CellIndex(longitude - reach), lastColumn = CellIndex(longitude + reach);
-  const uint64_t covered = static_cast<uint64_t>(lastRow - firstRow + 1) * static_cast<uint64_t>(lastColumn - firstColumn + 1);
-  if (covered <= cellCount_) {
-    for (int64_t row = firstRow; row <= lastRow; ++row) {
-      for (int64_t column = firstColumn; column <= lastColumn; ++column) {
+  const CellBox box(latitude, longitude, reach);
+  if (box.cells() <= cellCount_) {
+    for (int64_t row = box.firstRow; row <= box.lastRow; ++row) {
+      for (int64_t column = box.firstColumn; column <= box.lastColumn; ++column) {
         size_t slot = SlotOf(Cell(static_cast<int32_t>(row), static_cast<int32_t>(column)));
         if (cellKeys_[slot] != kFreeCell) visit(slot);
       }
@@ -133,16 +144,14 @@ void PlacedGatheredList::VisitCells(double latitude, double longitude, double re
 }
 
 uint32_t PlacedGatheredList::ReadAhead(double latitude, double longitude, double reach, int step,
-                                      const ByteView& file) const {
+                                      const ByteView& file, size_t positionAt) const {
   if (cellKeys_.empty() || !Reachable(latitude, longitude, reach)) return 0;
-  const int64_t firstRow = CellIndex(latitude - reach), lastRow = CellIndex(latitude + reach);
-  const int64_t firstColumn = CellIndex(longitude - reach), lastColumn = CellIndex(longitude + reach);
-  const uint64_t covered = static_cast<uint64_t>(lastRow - firstRow + 1) * static_cast<uint64_t>(lastColumn - firstColumn + 1);
-  if (covered > cellCount_) return 0;  // TakeNear walks the whole table instead
+  const CellBox box(latitude, longitude, reach);
+  if (box.cells() > cellCount_) return 0;  // TakeNear walks the whole table instead
   const size_t mask = cellKeys_.size() - 1;
   uint32_t read = 0;
-  for (int64_t row = firstRow; row <= lastRow; ++row) {
-    for (int64_t column = firstColumn; column <= lastColumn; ++column) {
+  for (int64_t row = box.firstRow; row <= box.lastRow; ++row) {
+    for (int64_t column = box.firstColumn; column <= box.lastColumn; ++column) {
       const uint32_t cell = Cell(static_cast<int32_t>(row), static_cast<int32_t>(column));
       const size_t slot = Mixed(cell) & mask;
       if (step == 0) {
@@ -151,7 +160,7 @@ uint32_t PlacedGatheredList::ReadAhead(double latitude, double longitude, double
       }
       const uint32_t node = cellKeys_[slot] == cell ? cellFirst_[slot] : kEnd;
       if (node == kEnd || node >= indexed_) continue;
-      read += step == 1 ? (*this)[node].first + next_[node] : file.u8(size_t{(*this)[node].first} + 4);
+      read += step == 1 ? (*this)[node].first + next_[node] : file.u8(size_t{(*this)[node].first} + positionAt);
     }
   }
   return read;

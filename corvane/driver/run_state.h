@@ -522,9 +522,10 @@ class PlacedGatheredList : public GatheredList {
   // Reads ahead, a step at a time, what a later TakeNear around the point
   // reads of the grid, as KeyedGatheredList::ReadAhead does: step 0 the home
   // slots of the cells around it, step 1 the first sign of each that is
-  // occupied, step 2 that sign's record in `file`, where positionOf reads
-  // its position.
-  uint32_t ReadAhead(double latitude, double longitude, double reach, int step, const ByteView& file) const;
+  // occupied, step 2 that sign's record in `file`, the byte `positionAt`
+  // into it, where positionOf reads its position.
+  uint32_t ReadAhead(double latitude, double longitude, double reach, int step, const ByteView& file,
+                     size_t positionAt) const;
 
  private:
   static constexpr uint32_t kEnd = 0xFFFFFFFF;
