@@ -144,6 +144,8 @@ struct WalkTasks::State {
       while (workers.size() < threads - 1) workers.emplace_back([this] { Work(); });
     } catch (const std::system_error&) {
     }
+    // With few workers the main thread decodes tasks too (ClaimForMain).
+    if (workers.size() <= kMostWorkersHelped) helping = std::make_unique<Decoder>(run, blocks);
     {
       std::lock_guard<std::mutex> lock(mutex);
       workerCount = static_cast<unsigned>(workers.size());
@@ -219,14 +221,21 @@ struct WalkTasks::State {
       // One waiting worker is woken per task that can be taken, by the one
       // woken before it: a wake-up costs more than a small task on some
       // machines, and a worker woken for nothing costs one as well.
-      bool more = idle > 0 && Claimable();
-      lock.unlock();
-      if (more) claimable.notify_one();
-      DecodeKept(decoder, *task);
-      lock.lock();
-      task->status = Task::kDone;
+      DecodeClaimed(decoder, *task, lock, true);
       if (awaited == task) decoded.notify_one();
     }
+  }
+
+  // Decodes a claimed task into memory, the lock released meanwhile, and
+  // marks it done; with `wakeAnother`, a waiting worker is woken first when
+  // another task can be claimed. Under the mutex.
+  void DecodeClaimed(Decoder& decoder, Task& task, std::unique_lock<std::mutex>& lock, bool wakeAnother) {
+    bool more = wakeAnother && idle > 0 && Claimable();
+    lock.unlock();
+    if (more) claimable.notify_one();
+    DecodeKept(decoder, task);
+    lock.lock();
+    task.status = Task::kDone;
   }
 
   // Whether the task at nextClaim may be decoded into memory: one that is
@@ -387,11 +396,7 @@ struct WalkTasks::State {
           awaited = nullptr;
           break;
         }
-        lock.unlock();
-        if (!helping) helping = std::make_unique<Decoder>(run, blocks);
-        DecodeKept(*helping, *later);
-        lock.lock();
-        later->status = Task::kDone;
+        DecodeClaimed(*helping, *later, lock, false);
       }
       lock.unlock();
       if (!task.error && Conflicts(task)) {
