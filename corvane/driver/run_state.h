@@ -68,6 +68,13 @@ struct ReservedSpace {
   bool off = false;
 };
 
+// Bytes written after the last whole aligned piece of the file, waiting for
+// the rest of the piece (see WriteAll in output.cpp).
+struct StagedBytes {
+  std::unique_ptr<char[]> bytes;
+  size_t used = 0;
+};
+
 // The XML output file. Text goes through WriteText/WriteFormatted, which
 // gather the bytes in a large buffer as written; each line feed becomes CR LF
 // when a full buffer is handed to the system. The first failed write is
@@ -81,6 +88,7 @@ struct OutputStream {
 
   int fd = -1;
   ReservedSpace space;                // written by the writer thread while one runs
+  StagedBytes staged;                 // likewise
   bool failed = false;
   int error = 0;                      // errno of the first failed write or close
   std::unique_ptr<char[]> buffer;     // bytes not yet handed to the system, `capacity` of them

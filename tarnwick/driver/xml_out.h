@@ -128,8 +128,13 @@ class XmlFile {
   void WriterLoop();
   // Writes length bytes of text with CR LF line ends (on the calling thread).
   void WriteOut(const char* text, size_t length);
-  // Writes length bytes as they stand.
+  // Writes length bytes as they stand: through the staging buffer, so that
+  // the system is handed whole aligned pieces (see kAlignedPiece).
   void WriteRaw(const char* text, size_t length);
+  // Hands what the staging buffer holds to the system.
+  void FlushStaged();
+  // Hands length bytes to the system at the end of the file.
+  void WriteThrough(const char* text, size_t length);
   // Closes the file, after giving back the disk space reserved past its end.
   bool CloseDescriptor();
 
@@ -153,6 +158,8 @@ class XmlFile {
   std::atomic<bool> failed_{false};
   std::unique_ptr<char[]> buffers_[2];  // the text as written, capacity_ bytes each
   std::unique_ptr<char[]> expanded_;    // a buffer with CR LF line ends
+  std::unique_ptr<char[]> staged_;      // text waiting to fill an aligned piece
+  size_t stagedBytes_ = 0;
   char* filling_ = nullptr;             // the buffer being filled
   size_t capacity_ = 0;
   size_t used_ = 0;
