@@ -30,7 +30,7 @@ constexpr size_t kMostTaskSteps = 4096;
 constexpr unsigned kMostWorkersHelped = 3;
 
 // Airport tasks that may wait to be written, for each worker.
-constexpr size_t kAirportTasksPerWorker = 3;
+constexpr size_t kAirportTasksPerWorker = 2;
 
 // Other tasks that may wait to be written at most, whatever the workers:
 // their text is larger, and the writer bounds their pace, so that more of

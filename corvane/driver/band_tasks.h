@@ -56,7 +56,7 @@ inline constexpr size_t kMostSlices = 64;
 inline constexpr size_t kLargestWorkerInput = kMostSlices * kTaskInputBytes;
 inline constexpr size_t kLargestRecordOnWorker = 512 << 10;
 // Worker threads at most, whatever the processor has.
-inline constexpr unsigned kMostWorkers = 8;
+inline constexpr unsigned kMostWorkers = 11;
 
 // The threads that decode bands, the main thread included: run.DecodingThreads,
 // else CORVANE_THREADS when it holds a number from 1 to 64, else one more
