@@ -434,14 +434,33 @@ class TakenNodes {
     size_t notEmptyAt = kNever;
   };
 
+  // With `keepPositions` (a decoding thread's), the takes are kept as a list
+  // and in a small hash set: a task takes few nodes, so a thread needs no
+  // mark for every node of the list.
   explicit TakenNodes(bool keepPositions = false) : keepPositions_(keepPositions) {}
 
-  bool Has(uint32_t pos) const { return pos < bits_.size() && bits_[pos]; }
+  bool Has(uint32_t pos) const {
+    if (!keepPositions_) return pos < bits_.size() && bits_[pos];
+    if (set_.empty()) return false;
+    for (size_t at = SlotFor(pos);; at = (at + 1) & (set_.size() - 1)) {
+      if (set_[at] == pos) return true;
+      if (set_[at] == kNoPosition) return false;
+    }
+  }
   void Mark(uint32_t pos) {
-    if (pos >= bits_.size()) bits_.resize(std::max<size_t>(size_t{pos} + 1, bits_.size() * 2));
-    bits_[pos] = true;
+    if (keepPositions_) {
+      handed_.positions.push_back(pos);
+      // The set stays at most half full.
+      if (2 * handed_.positions.size() > set_.size()) {
+        Rehash(std::max<size_t>(64, 4 * handed_.positions.size()));
+      } else {
+        Insert(pos);
+      }
+    } else {
+      if (pos >= bits_.size()) bits_.resize(std::max<size_t>(size_t{pos} + 1, bits_.size() * 2));
+      bits_[pos] = true;
+    }
     ++count_;
-    if (keepPositions_) handed_.positions.push_back(pos);
   }
   size_t size() const { return count_; }
   // The list told that nodes were left, with this many taken here.
@@ -451,7 +470,7 @@ class TakenNodes {
 
   // A decoding thread's takes and answers, handed over; it starts afresh.
   Handed Hand() {
-    for (uint32_t pos : handed_.positions) bits_[pos] = false;
+    for (uint32_t pos : handed_.positions) Erase(pos);
     count_ = 0;
     Handed out = std::move(handed_);
     handed_ = Handed{};
@@ -470,8 +489,43 @@ class TakenNodes {
   }
 
  private:
+  static constexpr uint32_t kNoPosition = UINT32_MAX;
+
+  size_t SlotFor(uint32_t pos) const { return (pos * 0x9E3779B1u >> 7) & (set_.size() - 1); }
+  void Insert(uint32_t pos) {
+    size_t at = SlotFor(pos);
+    while (set_[at] != kNoPosition && set_[at] != pos) at = (at + 1) & (set_.size() - 1);
+    set_[at] = pos;
+  }
+  // Empties the slot of `pos` and moves back the positions probed past it.
+  void Erase(uint32_t pos) {
+    const size_t mask = set_.size() - 1;
+    size_t hole = SlotFor(pos);
+    while (set_[hole] != pos) {
+      if (set_[hole] == kNoPosition) return;
+      hole = (hole + 1) & mask;
+    }
+    set_[hole] = kNoPosition;
+    for (size_t at = (hole + 1) & mask; set_[at] != kNoPosition; at = (at + 1) & mask) {
+      size_t home = SlotFor(set_[at]);
+      // Moves back what would not be found past the hole.
+      if (((at - home) & mask) >= ((at - hole) & mask)) {
+        set_[hole] = set_[at];
+        set_[at] = kNoPosition;
+        hole = at;
+      }
+    }
+  }
+  void Rehash(size_t atLeast) {
+    size_t size = 64;
+    while (size < atLeast) size *= 2;
+    set_.assign(size, kNoPosition);
+    for (uint32_t pos : handed_.positions) Insert(pos);
+  }
+
   bool keepPositions_;
-  std::vector<bool> bits_;
+  std::vector<bool> bits_;       // the main run's marks, by position
+  std::vector<uint32_t> set_;    // a decoding thread's, kNoPosition where free
   size_t count_ = 0;
   Handed handed_;
 };

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <list>
 #include <random>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -354,6 +355,47 @@ TEST(KeyedEntryList, FrozenTakesAreMarkedCheckedAndThawed) {
 
   main.Thaw();
   EXPECT_EQ(Tags(main, book), (TagList{"a2"}));
+}
+
+// A decoding thread keeps its takes in a small hash set that it empties for
+// each task: across many tasks of every size (the set grown several times,
+// positions that share slots, positions taken out in any order), it
+// answers exactly as plain marks would, and nothing of a task is left for
+// the next one.
+TEST(TakenNodes, AThreadsTakesAgreeWithPlainMarksTaskAfterTask) {
+  std::mt19937 random(7);
+  tarnwick::TakenNodes thread(true);
+  const size_t sizes[] = {1, 31, 32, 33, 200, 5, 1500, 0, 64, 3000, 2};
+  uint32_t span = 1 << 20;
+  for (int round = 0; round < 3; ++round) {
+    for (size_t size : sizes) {
+      SCOPED_TRACE("round " + std::to_string(round) + ", " + std::to_string(size) + " takes");
+      std::set<uint32_t> marked;
+      std::vector<uint32_t> order;
+      while (marked.size() < size) {
+        // Close runs and far positions both.
+        uint32_t pos = random() % 4 == 0 ? static_cast<uint32_t>(random() % span) : static_cast<uint32_t>(order.size() * 3);
+        if (marked.insert(pos).second) order.push_back(pos);
+      }
+      std::set<uint32_t> sofar;
+      for (size_t i = 0; i < order.size(); ++i) {
+        thread.Mark(order[i]);
+        sofar.insert(order[i]);
+        // Every mark so far is found, and nothing else.
+        if (i % 97 == 0 || i + 1 == order.size()) {
+          for (uint32_t pos : sofar) ASSERT_TRUE(thread.Has(pos)) << pos;
+          for (uint32_t probe = 0; probe < 3 * order.size() + 8; ++probe)
+            ASSERT_EQ(thread.Has(probe), sofar.count(probe) > 0) << probe;
+        }
+      }
+      EXPECT_EQ(thread.size(), size);
+      tarnwick::TakenNodes::Handed handed = thread.Hand();
+      EXPECT_EQ(handed.positions, order);
+      EXPECT_EQ(thread.size(), 0u);
+      for (uint32_t pos : order) ASSERT_FALSE(thread.Has(pos)) << pos;
+    }
+    span /= 16;
+  }
 }
 
 // ---------------------------------------------------------------- taxiway signs
