@@ -25,7 +25,7 @@ namespace {
 constexpr size_t kTaskBytes = 256 << 10;
 // Airports give some ten times their input in text: their tasks are
 // smaller, so that the text each thread holds is about as large.
-constexpr size_t kListTaskBytes = 32 << 10;
+constexpr size_t kListTaskBytes = 16 << 10;
 // Decoding threads run ahead of the writing at most this much input, which
 // bounds the text held in memory. A larger task is decoded on the main
 // thread, straight into the file.
@@ -36,8 +36,9 @@ constexpr size_t kAheadBytes = 4 << 20;
 // that one slow task (a large airport) does not leave the threads waiting.
 constexpr size_t kHeldTextPerTaskByte = 64;
 constexpr size_t kLeastHeldText = 1 << 20;
-// Threads beyond this many do not pay: the system writes are the limit.
-constexpr unsigned kMostThreads = 7;
+// Threads beyond this many do not pay: the system writes are the limit
+// (measured on 15 processors: 14 threads were no faster than 12).
+constexpr unsigned kMostThreads = 12;
 // Decoding threads at most beside which the main thread decodes later tasks
 // into memory while it waits for one; with more, it keeps them busier by
 // writing on (measured).

@@ -40,7 +40,7 @@ void DecodeSubsections(RunState& run, SectionHandler& handler, const std::vector
 
 // The threads a run decodes on, the main one included: the run's
 // DecodingThreads when set, else TARNWICK_THREADS when it holds a number
-// from 1 to 64, else as many as the processor has, seven at most.
+// from 1 to 64, else as many as the processor has, twelve at most.
 unsigned DecodingThreadCount(const RunState& run);
 
 // Association lists linked aside (see ChainedNodes::Link) while the main

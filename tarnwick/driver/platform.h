@@ -30,6 +30,9 @@ long long WriteToFile(int fd, const void* data, size_t size);
 bool ReserveFileSpace(int fd, uint64_t offset, uint64_t length);
 // Gives back the space reserved past the end of the file.
 void ReleaseSpacePastEnd(int fd);
+// Hands the memory that the allocator holds freed back to the system, where
+// it can (the allocation arenas of threads keep what their threads freed).
+void ReturnFreedMemory();
 // Room for an input file of `length` bytes (at least one), or null; given
 // back with ReleaseInputBuffer. Large rooms are laid out so that the system
 // can back them with large pages.

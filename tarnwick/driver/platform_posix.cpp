@@ -15,6 +15,9 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace tarnwick {
 
@@ -58,6 +61,12 @@ void ReleaseSpacePastEnd(int fd) {
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return;
   while (::ftruncate(fd, info.st_size) != 0 && errno == EINTR) {
   }
+}
+
+void ReturnFreedMemory() {
+#if defined(__GLIBC__)
+  ::malloc_trim(0);
+#endif
 }
 
 namespace {

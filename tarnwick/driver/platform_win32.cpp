@@ -33,6 +33,8 @@ bool ReserveFileSpace(int, uint64_t, uint64_t) { return false; }
 
 void ReleaseSpacePastEnd(int) {}
 
+void ReturnFreedMemory() {}
+
 uint8_t* AllocateInputBuffer(size_t length) { return static_cast<uint8_t*>(std::malloc(length ? length : 1)); }
 
 void ReleaseInputBuffer(uint8_t* buffer) { std::free(buffer); }

@@ -8,6 +8,7 @@
 #include "tarnwick/airports/name_list_section.h"
 #include "tarnwick/driver/messages.h"
 #include "tarnwick/driver/parallel_decoding.h"
+#include "tarnwick/driver/platform.h"
 #include "tarnwick/driver/run_state.h"
 #include "tarnwick/navaids/boundary_section.h"
 #include "tarnwick/navaids/marker_section.h"
@@ -149,6 +150,11 @@ void RunHandlers(RunState& run) {
       links.Start(run.AirportWaypointEntries);
       Process(run, HandlerSlot::Ndb, 1);
       links.Wait();
+      // What the sections before freed (their tasks' gathered lists, the
+      // tables the lists outgrew) is kept by the threads' allocation arenas:
+      // it goes back to the system before the airports take their memory
+      // (4 MB of the 4x airport bench's peak).
+      ReturnFreedMemory();
       Process(run, HandlerSlot::Airport, 0);
     } else {
       WriteMessage(run, 20);

@@ -173,7 +173,7 @@ TEST(ParallelDecoding, ThreadCountComesFromTheRunTheEnvironmentOrTheProcessor) {
   fixture::ScopedEnv none("TARNWICK_THREADS", nullptr);
   unsigned automatic = tarnwick::DecodingThreadCount(run);
   EXPECT_GE(automatic, 1u);
-  EXPECT_LE(automatic, 7u);
+  EXPECT_LE(automatic, 12u);
   struct Case {
     const char* text;
     unsigned expected;
