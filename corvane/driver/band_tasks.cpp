@@ -292,7 +292,7 @@ struct WalkTasks::State {
     EmitAll();
     ShareNameTables(run);
     FreezeGatheredLists(run, workerCount > 0);
-    taken.Reset(run.Lists);
+    taken.Reset(run.Lists, false);
     run.FrozenLists = &run.Lists;
     run.Takes = &taken;
     std::lock_guard<std::mutex> lock(mutex);

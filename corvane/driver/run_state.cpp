@@ -180,8 +180,8 @@ void PlacedGatheredList::Look(double latitude, double longitude, double reach,
 }
 
 void PlacedGatheredList::MarkTaken(const TakenNodes& taken) {
-  if (taken.Marked().empty()) return;
-  for (uint32_t node : taken.Marked()) At(node).second = 0;
+  if (taken.Count() == 0) return;
+  taken.EachMarked([this](uint32_t node) { At(node).second = 0; });
   auto isTaken = [&taken](uint32_t node) { return taken.Has(node); };
   for (size_t slot = 0; slot < cellKeys_.size(); ++slot)
     if (cellKeys_[slot] != kFreeCell) Sweep(slot, FunctionRef<bool(uint32_t)>(isTaken));
@@ -189,7 +189,7 @@ void PlacedGatheredList::MarkTaken(const TakenNodes& taken) {
 }
 
 void KeyedGatheredList::MarkTaken(const TakenNodes& taken) {
-  if (taken.Marked().empty()) return;
+  if (taken.Count() == 0) return;
   auto mark = [&taken](uint32_t& last) {
     if (!(last & kTaken) && taken.Has(last)) last |= kTaken;  // kEnd carries the mark
   };

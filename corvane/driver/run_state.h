@@ -178,10 +178,15 @@ inline uint64_t PackedKey(std::string_view key) {
 // in the order marked.
 class TakenNodes {
  public:
-  // Sized for a list of `size` nodes, nothing marked.
-  void Reset(size_t size) {
+  // Sized for a list of `size` nodes, nothing marked. With `keepOrder` (a
+  // worker's takes, handed on by Release) the positions are also kept in the
+  // order marked; the main run's takes, which mark most of the list by the
+  // end of a large file, are only counted.
+  void Reset(size_t size, bool keepOrder = true) {
     bits_.assign((size + 63) / 64, 0);
     marked_.clear();
+    count_ = 0;
+    keepOrder_ = keepOrder;
   }
   bool Has(uint32_t node) const {
     size_t word = node / 64;
@@ -191,23 +196,37 @@ class TakenNodes {
   void Mark(uint32_t node) {
     if (Has(node)) return;
     bits_.at(node / 64) |= uint64_t{1} << (node % 64);
-    marked_.push_back(node);
+    ++count_;
+    if (keepOrder_) marked_.push_back(node);
   }
   bool Any(const std::vector<uint32_t>& nodes) const {
     return std::any_of(nodes.begin(), nodes.end(), [this](uint32_t node) { return Has(node); });
   }
+  size_t Count() const { return count_; }
+  // The positions marked, in the order marked; kept with `keepOrder` only.
   const std::vector<uint32_t>& Marked() const { return marked_; }
-  // Hands out the marked positions and unmarks them; the size stays.
+  // Calls each(position) for every position marked, in ascending order.
+  template <typename Each>
+  void EachMarked(Each each) const {
+    for (size_t word = 0; word < bits_.size(); ++word)
+      for (uint64_t bits = bits_[word]; bits != 0; bits &= bits - 1)
+        each(static_cast<uint32_t>(word * 64 + static_cast<size_t>(__builtin_ctzll(bits))));
+  }
+  // Hands out the marked positions and unmarks them; the size stays. Only
+  // with `keepOrder`.
   std::vector<uint32_t> Release() {
     for (uint32_t node : marked_) bits_[node / 64] &= ~(uint64_t{1} << (node % 64));
     std::vector<uint32_t> released = std::move(marked_);
     marked_.clear();
+    count_ = 0;
     return released;
   }
 
  private:
   std::vector<uint64_t> bits_;
   std::vector<uint32_t> marked_;
+  size_t count_ = 0;
+  bool keepOrder_ = true;
 };
 
 // The signs taken from a frozen sign list: those taken, those of them that
@@ -601,11 +620,11 @@ struct GatheredTakes {
   TakenNodes Ils;                // the last node of each key taken
   TakenNodes TerminalWaypoints;  // likewise
   TakenSigns TaxiwaySigns;
-  // Sized for the lists, nothing taken.
-  void Reset(const GatheredLists& lists) {
-    Ils.Reset(lists.IlsList.size());
-    TerminalWaypoints.Reset(lists.TerminalWaypointList.size());
-    TaxiwaySigns.Taken.Reset(lists.TaxiwaySignList.size());
+  // Sized for the lists, nothing taken; `keepOrder` as for TakenNodes.
+  void Reset(const GatheredLists& lists, bool keepOrder = true) {
+    Ils.Reset(lists.IlsList.size(), keepOrder);
+    TerminalWaypoints.Reset(lists.TerminalWaypointList.size(), keepOrder);
+    TaxiwaySigns.Taken.Reset(lists.TaxiwaySignList.size(), keepOrder);
     TaxiwaySigns.Written.clear();
     TaxiwaySigns.Last.reset();
   }

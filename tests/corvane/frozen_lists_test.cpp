@@ -87,7 +87,9 @@ std::vector<uint32_t> TakeNearFrozen(const PlacedGatheredList& list, const std::
 
 // One set of takes for the frozen lists, as the main thread keeps it for
 // the tasks it decodes itself, against the ordinary takes; afterwards the
-// frozen lists take what was marked and then answer alike.
+// frozen lists take what was marked and then answer alike, whether the
+// takes kept their positions in order (a worker's) or only counted them
+// (the main thread's).
 TEST(FrozenGatheredLists, TakesThroughOneSetOfTakesMatchTheOrdinaryTakes) {
   std::mt19937 random(1718);
   for (int round = 0; round < 10; ++round) {
@@ -118,8 +120,9 @@ TEST(FrozenGatheredLists, TakesThroughOneSetOfTakesMatchTheOrdinaryTakes) {
     p.frozen.IndexAll(keyOf);
     p.frozenSigns.PlaceAll(positionOf);
     GatheredTakes takes;
-    takes.Ils.Reset(p.frozen.size());
-    takes.TaxiwaySigns.Taken.Reset(p.frozenSigns.size());
+    const bool keepOrder = round % 4 < 2;
+    takes.Ils.Reset(p.frozen.size(), keepOrder);
+    takes.TaxiwaySigns.Taken.Reset(p.frozenSigns.size(), keepOrder);
     Position last{0, 0};
     for (int step = 0; step < 200; ++step) {
       SCOPED_TRACE("step " + std::to_string(step));
