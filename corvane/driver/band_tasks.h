@@ -47,8 +47,10 @@ struct WalkStep {
 inline constexpr size_t kTaskInputBytes = 128 << 10;
 // The same for airport bands, whose text is several times their input: the
 // text that workers hold until it is written, and what the allocator keeps
-// of it, stays small. The largest band on a worker is the same.
-inline constexpr size_t kAirportTaskInputBytes = 24 << 10;
+// of it, stays small, and a slow task holds up little behind it (12 KB ran
+// the 4x airport bench a little faster than 24 KB, at 5 MB less). The
+// largest band on a worker is the same.
+inline constexpr size_t kAirportTaskInputBytes = 12 << 10;
 inline constexpr size_t kMostSlices = 64;
 // A band larger than this, or a boundary or geopol record larger than
 // kLargestRecordOnWorker, is decoded on the main thread, straight into the
