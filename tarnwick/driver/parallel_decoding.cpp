@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "tarnwick/driver/messages.h"
+#include "tarnwick/driver/platform.h"
 #include "tarnwick/driver/run_state.h"
 #include "tarnwick/driver/section_directory.h"
 
@@ -363,6 +364,25 @@ class TaskPool {
 
 }  // namespace
 
+void ListLinks::Wait() {
+  std::shared_future<void> last = std::move(last_);
+  last_ = {};
+  if (last.valid()) last.wait();
+  // What the threads freed (the tasks' gathered lists, the tables the lists
+  // outgrew) stays with their allocation arenas: it goes back to the system
+  // before the airports take their memory (4 MB of the 4x airport bench's
+  // peak).
+  if (aside_) ReturnFreedMemory();
+  if (last.valid()) last.get();
+}
+
+void WaitForLinkedLists(RunState& run) {
+  if (!run.LinksAside) return;
+  ListLinks* links = run.LinksAside;
+  run.LinksAside = nullptr;
+  links->Wait();
+}
+
 unsigned DecodingThreadCount(const RunState& run) {
   if (run.DecodingThreads) return run.DecodingThreads;
   if (const char* text = std::getenv("TARNWICK_THREADS"); text && *text) {
@@ -388,6 +408,8 @@ void DecodeSubsections(RunState& run, SectionHandler& handler, const std::vector
       tasks = MakeTasks(pieces, pieceBytes, inputBefore);
     }
   }
+  // The airports' pieces are cut while the lists are linked aside.
+  if (handler.TakesFromLists()) WaitForLinkedLists(run);
   if (tasks.size() < 2) {
     EndedSubsection ended;
     DecodeItems(run, handler, items.data(), items.data() + items.size(), ended);

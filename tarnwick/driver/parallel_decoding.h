@@ -44,14 +44,15 @@ void DecodeSubsections(RunState& run, SectionHandler& handler, const std::vector
 unsigned DecodingThreadCount(const RunState& run);
 
 // Association lists linked aside (see ChainedNodes::Link) while the main
-// thread decodes the next sections: Start(list) once no section adds to the
-// list any more. The lists are linked one after another, each on a thread
-// that waits for the one before: several at once would each leave the
-// memory they freed (the tables they outgrew) to an allocation arena of
-// their own, which raised the 4x airport run's peak by 3 MB. Nothing may
-// touch a started list until Wait() has returned; the destructor waits
-// too. With one decoding thread (or a small list, or no thread from the
-// system) a list is left to be linked by its first look-up.
+// thread decodes the next sections and the airport section cuts its
+// pieces: Start(list) once no section adds to the list any more. The lists
+// are linked one after another, each on a thread that waits for the one
+// before: side by side they were hardly faster and raised the 4x airport
+// run's peak by 2 MB (the tables outgrown at once). Wait() also hands what
+// the allocator holds freed back to the system. Nothing may touch a started
+// list until Wait() has returned; the destructor waits too. With one
+// decoding thread (or a small list, or no thread from the system) a list is
+// left to be linked by its first look-up.
 class ListLinks {
  public:
   explicit ListLinks(const RunState& run) : aside_(DecodingThreadCount(run) > 1) {}
@@ -75,9 +76,7 @@ class ListLinks {
   }
   // Waits for every list started; an exception of one (out of memory)
   // comes out here.
-  void Wait() {
-    if (last_.valid()) last_.get();
-  }
+  void Wait();
 
  private:
   // Lists of fewer nodes to link than this are linked where they are,
@@ -87,5 +86,9 @@ class ListLinks {
   bool aside_;
   std::shared_future<void> last_;  // the link of the last list started
 };
+
+// Waits for the lists linked aside for the airports, if any are (see
+// RunState::LinksAside), before the airport section first touches them.
+void WaitForLinkedLists(RunState& run);
 
 }  // namespace tarnwick

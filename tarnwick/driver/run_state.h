@@ -20,6 +20,8 @@
 
 namespace tarnwick {
 
+class ListLinks;
+
 class SectionHandler;
 
 // The handler slots, one per section type that has a handler.
@@ -125,6 +127,11 @@ struct RunState : AirportEntries {
   // Input handed to a decoding thread at a time, whole subsections; 0: about
   // 256 KB. Tests and the fuzz target make it small to share small files out.
   size_t DecodingPieceBytes = 0;
+
+  // The association lists being linked aside while the airport section
+  // cuts its pieces: waited for (WaitForLinkedLists) before the airports
+  // touch a list.
+  ListLinks* LinksAside = nullptr;
 
   // Set on the run state of a decoding thread: its console lines and damage
   // reports are kept here, in order, for the main run to give out.

@@ -8,7 +8,6 @@
 #include "tarnwick/airports/name_list_section.h"
 #include "tarnwick/driver/messages.h"
 #include "tarnwick/driver/parallel_decoding.h"
-#include "tarnwick/driver/platform.h"
 #include "tarnwick/driver/run_state.h"
 #include "tarnwick/navaids/boundary_section.h"
 #include "tarnwick/navaids/marker_section.h"
@@ -133,7 +132,8 @@ void ScanSections(RunState& run) {
 
 void RunHandlers(RunState& run) {
   // Each list the airports take from is linked aside as soon as the last
-  // section that fills it is done, while the next ones decode.
+  // section that fills it is done, while the next ones decode and the
+  // airport section cuts its pieces.
   ListLinks links(run);
   Process(run, HandlerSlot::SceneryObject, 0);
   if (run.Handler(HandlerSlot::Airport)) {
@@ -149,13 +149,14 @@ void RunHandlers(RunState& run) {
       Process(run, HandlerSlot::Waypoint, 1);
       links.Start(run.AirportWaypointEntries);
       Process(run, HandlerSlot::Ndb, 1);
-      links.Wait();
-      // What the sections before freed (their tasks' gathered lists, the
-      // tables the lists outgrew) is kept by the threads' allocation arenas:
-      // it goes back to the system before the airports take their memory
-      // (4 MB of the 4x airport bench's peak).
-      ReturnFreedMemory();
+      links.Start(run.AirportNdbEntries);
+      struct Aside {
+        RunState& run;
+        ~Aside() { run.LinksAside = nullptr; }
+      } aside{run};
+      run.LinksAside = &links;
       Process(run, HandlerSlot::Airport, 0);
+      WaitForLinkedLists(run);
     } else {
       WriteMessage(run, 20);
     }
