@@ -22,10 +22,13 @@ constexpr size_t kQueuedBlockLimit = 2 << 20;
 
 // The file is handed whole pieces of this size at offsets that are
 // multiples of it, text gathered in a staging buffer where a piece's ends
-// do not fall on them: the system writes a large file about 40 % faster so
-// than in pieces of any length at any offset (it maps whole large pages
-// instead of splitting them), the copy included.
-constexpr size_t kAlignedPiece = 256 << 10;
+// do not fall on them: the system then maps whole large pages instead of
+// splitting them. Measured on Linux, a 1 GB file took 35 % less time so than
+// in pieces of any length at any offset, the copy included, and a 2.5 GB
+// file 40 % less; 256 KB pieces were a little faster on 1 GB but slower
+// than any length on 2.5 GB (their large pages come from memory that the
+// system had to make ready first).
+constexpr size_t kAlignedPiece = 128 << 10;
 
 // Blocks kept for use again at most; more are given back to the system.
 constexpr size_t kMostPooledBlocks = 64;
