@@ -94,7 +94,8 @@ void TaxiwaySignList::push_back(const TaxiwaySignEntry& entry) {
 
 void TaxiwaySignList::AppendAll(const TaxiwaySignList& other) {
   if (shared_) throw std::logic_error("association list is frozen");
-  nodes_.AppendLive(other.nodes_, [&](Node& node) { AdoptRecord(node, other.records_, records_); });
+  nodes_.AppendLive(other.nodes_, other.records_.KeepsNoneAside(),
+                    [&](Node& node) { AdoptRecord(node, other.records_, records_); });
 }
 
 TaxiwaySignEntry TaxiwaySignList::Unpack(uint32_t pos) const {

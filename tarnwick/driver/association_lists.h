@@ -118,6 +118,8 @@ class RecordStore {
   }
   // The reference here of `ref`, kept by `from`, a store over the same image.
   Ref Adopt(const RecordStore& from, Ref ref) { return ref.at & kAside ? Keep(from.View(ref)) : ref; }
+  // Whether Adopt leaves every reference of this store as it is.
+  bool KeepsNoneAside() const { return aside_.empty(); }
 
  private:
   static constexpr uint32_t kAside = 0x80000000;
@@ -182,9 +184,17 @@ class ChainedNodes {
   }
 
   // Adds the nodes of `other` not taken, in their order, each as
-  // adopt(node) leaves it.
+  // adopt(node) leaves it; with `asTheyStand`, adopt leaves every node as
+  // it is, and a list that took nothing and looked nothing up (what a
+  // decoding thread gathered) is copied whole.
   template <typename Adopt>
-  void AppendLive(const ChainedNodes& other, Adopt adopt) {
+  void AppendLive(const ChainedNodes& other, bool asTheyStand, Adopt adopt) {
+    if (asTheyStand && other.live_ == other.nodes_.size() && other.linked_ == 0) {
+      if (nodes_.size() + other.nodes_.size() >= kTaken - 1) throw std::length_error("association list too long");
+      nodes_.insert(nodes_.end(), other.nodes_.begin(), other.nodes_.end());
+      live_ += other.nodes_.size();
+      return;
+    }
     for (uint32_t pos = 0; pos < other.end(); ++pos) {
       if (!other.live(pos)) continue;
       Node node = other[pos];
@@ -647,7 +657,8 @@ class KeyedEntryList {
   // order, as push_back would.
   void AppendAll(const KeyedEntryList& other) {
     if (shared_) throw std::logic_error("association list is frozen");
-    nodes_.AppendLive(other.nodes_, [&](Stored& s) { AdoptRecord(s, other.records_, records_); });
+    nodes_.AppendLive(other.nodes_, other.records_.KeepsNoneAside(),
+                      [&](Stored& s) { AdoptRecord(s, other.records_, records_); });
   }
 
   bool empty() const {
