@@ -189,6 +189,9 @@ class ChainedNodes {
   // decoding thread gathered) is copied whole.
   template <typename Adopt>
   void AppendLive(const ChainedNodes& other, bool asTheyStand, Adopt adopt) {
+    // Nothing to add touches nothing: a list linked aside is appended
+    // nothing by the sections after the one that fills it.
+    if (other.nodes_.empty()) return;
     if (asTheyStand && other.live_ == other.nodes_.size() && other.linked_ == 0) {
       if (nodes_.size() + other.nodes_.size() >= kTaken - 1) throw std::length_error("association list too long");
       nodes_.insert(nodes_.end(), other.nodes_.begin(), other.nodes_.end());
