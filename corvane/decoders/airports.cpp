@@ -19,6 +19,7 @@
 #include "corvane/driver/byte_view.h"
 #include "corvane/driver/formatting.h"
 #include "corvane/driver/output.h"
+#include "corvane/driver/platform.h"
 #include "corvane/driver/run_state.h"
 #include "corvane/driver/sorted_table.h"
 
@@ -406,14 +407,27 @@ void DecodeAirports(RunState& run, uint32_t /*count*/, uint32_t offset, uint32_t
   }
 }
 
-void FreezeGatheredLists(RunState& run, bool sideBySide) {
+void FreezeGatheredLists(RunState& run, unsigned threads) {
+  const bool sideBySide = threads > 1;
   // The three lists are indexed side by side, each on a thread of its own
-  // where the system gives one: the workers wait for all of them.
-  auto waypoints = [&run] {
+  // where the system gives one: the workers wait for all of them. The ILS
+  // and the terminal waypoints read their keys on the threads that the
+  // signs leave, half each.
+  const unsigned keyThreads = threads > 3 ? (threads - 1) / 2 : 1;
+  auto waypoints = [&run, keyThreads] {
+    KeyedGatheredList& list = run.Lists.TerminalWaypointList;
+    if (keyThreads > 1) {
+      // Each thread's reader of the keys, with room of its own.
+      struct KeyReader {
+        FieldText text;
+        const char* operator()(const GatheredNode& node) { return TerminalWaypointKeyOf(text)(node); }
+      };
+      list.IndexAllSideBySide([] { return KeyReader{}; }, keyThreads);
+      return;
+    }
     FieldText text;
     // A node's key is its own second value: nothing of the file to read ahead.
-    run.Lists.TerminalWaypointList.IndexAll(TerminalWaypointKeyOf(text),
-                                            [](const GatheredNode& node) { return node.second; });
+    list.IndexAll(TerminalWaypointKeyOf(text), [](const GatheredNode& node) { return node.second; });
   };
   auto signs = [&run] { run.Lists.TaxiwaySignList.PlaceAll(SignPositionOf(run)); };
   std::future<void> aside[2];
@@ -427,10 +441,14 @@ void FreezeGatheredLists(RunState& run, bool sideBySide) {
   };
   start(aside[0], waypoints);
   start(aside[1], signs);
-  IndexIlsList(run);
+  IndexIlsList(run, keyThreads);
   // An exception of a helper (out of memory) comes out here.
   for (std::future<void>& helper : aside)
     if (helper.valid()) helper.get();
+  // The keys read for the indexes, and the tables they outgrew, stay with
+  // the allocation arenas of the threads that freed them: they go back to
+  // the system before the airports take their memory.
+  if (sideBySide) ReturnFreedMemory();
 }
 
 void ThawGatheredLists(RunState& run, const GatheredTakes& taken) {

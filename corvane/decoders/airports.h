@@ -23,11 +23,12 @@ inline constexpr uint32_t kAirportFixedSize = 52;
 void DecodeAirports(RunState& run, uint32_t count, uint32_t offset, uint32_t length);
 
 // Makes the run's gathered lists ready to be read side by side without
-// change (every ILS and terminal waypoint indexed, every sign placed; with
-// sideBySide, the lists on threads of their own), for airports that take
-// through run.Takes; then takes in the lists, the ordinary way, what `taken`
-// marks, so that they read as if the airports had taken from them directly.
-void FreezeGatheredLists(RunState& run, bool sideBySide);
+// change (every ILS and terminal waypoint indexed, every sign placed; on up
+// to `threads` threads, the lists on threads of their own), for airports
+// that take through run.Takes; then takes in the lists, the ordinary way,
+// what `taken` marks, so that they read as if the airports had taken from
+// them directly.
+void FreezeGatheredLists(RunState& run, unsigned threads);
 void ThawGatheredLists(RunState& run, const GatheredTakes& taken);
 
 // The common signature of the airport subrecord writers: element name,

@@ -146,9 +146,19 @@ auto IlsKeyOf(const RunState& run, FieldText& text) {
 
 }  // namespace
 
-void IndexIlsList(RunState& run) {
+void IndexIlsList(RunState& run, unsigned threads) {
   FieldText text;
   run.Lists.IlsList.ReserveKeyPerNode(IlsKeyOf(run, text));
+  if (threads > 1) {
+    // Each thread's reader of the keys, with room of its own.
+    struct KeyReader {
+      const RunState* run;
+      FieldText text;
+      const char* operator()(const GatheredNode& node) { return IlsKeyOf(*run, text)(node); }
+    };
+    run.Lists.IlsList.IndexAllSideBySide([&run] { return KeyReader{&run, {}}; }, threads);
+    return;
+  }
   run.Lists.IlsList.IndexAll(IlsKeyOf(run, text), [&run](const GatheredNode& node) {
     return run.File.u32(static_cast<size_t>(node.first) + kIlsIdentOffset);
   });

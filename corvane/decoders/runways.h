@@ -25,7 +25,8 @@ uint32_t WriteRunway(RunState& run, const char* elementName, uint32_t offset, ui
 void WriteRunwayEnds(RunState& run, uint32_t primaryIdent, uint32_t secondaryIdent);
 
 // Indexes the run's gathered ILS whole, so that runway ends may take from
-// the list while it is frozen.
-void IndexIlsList(RunState& run);
+// the list while it is frozen; their keys are read on up to `threads`
+// threads.
+void IndexIlsList(RunState& run, unsigned threads);
 
 }  // namespace corvane

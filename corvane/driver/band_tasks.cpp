@@ -291,7 +291,7 @@ struct WalkTasks::State {
     Close();
     EmitAll();
     ShareNameTables(run);
-    FreezeGatheredLists(run, workerCount > 0);
+    FreezeGatheredLists(run, workerCount + 1);
     taken.Reset(run.Lists, false);
     run.FrozenLists = &run.Lists;
     run.Takes = &taken;

@@ -35,6 +35,9 @@ long long WriteToFile(int fd, const void* data, size_t size);
 bool ReserveFileSpace(int fd, uint64_t offset, uint64_t length);
 // Gives back the space reserved past the end of the file.
 void ReleaseSpacePastEnd(int fd);
+// Hands the memory that the allocator holds freed back to the system, where
+// it can (the allocation arenas of threads keep what their threads freed).
+void ReturnFreedMemory();
 // Closes the descriptor: false when the system reports a failure.
 bool CloseFile(int fd);
 

@@ -8,6 +8,9 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace corvane {
 
@@ -55,6 +58,12 @@ void ReleaseSpacePastEnd(int fd) {
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return;
   while (::ftruncate(fd, info.st_size) != 0 && errno == EINTR) {
   }
+}
+
+void ReturnFreedMemory() {
+#if defined(__GLIBC__)
+  ::malloc_trim(0);
+#endif
 }
 
 bool CloseFile(int fd) { return ::close(fd) == 0; }

@@ -36,6 +36,8 @@ bool ReserveFileSpace(int, uint64_t, uint64_t) { return false; }
 
 void ReleaseSpacePastEnd(int) {}
 
+void ReturnFreedMemory() {}
+
 bool CloseFile(int fd) { return _close(fd) == 0; }
 
 bool IsPlainFile(const std::string& name) {

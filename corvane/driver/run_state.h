@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -20,6 +21,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -279,6 +281,15 @@ class KeyedGatheredList : public GatheredList {
   void IndexAll(KeyOf keyOf, ReadKey readKey) {
     Index(keyOf, readKey);
   }
+  // IndexAll, with the keys of the nodes not indexed yet read first, on up
+  // to `threads` threads side by side (keyFor() makes a keyOf for one
+  // thread: as for IndexAll, with room of its own); the nodes are then
+  // placed in order on this thread, as IndexAll places them, their keys and
+  // those their probes meet taken from what was read. For a large list
+  // whose every key costs a read of the file or a decoding (the ILS, the
+  // terminal waypoints).
+  template <typename KeyFor>
+  void IndexAllSideBySide(KeyFor keyFor, unsigned threads);
   // Makes room at once for a short key of its own per node not indexed yet,
   // for a list whose nodes mostly have one (the ILS): growing on the way
   // reads every key placed so far again from the file.
@@ -349,31 +360,43 @@ class KeyedGatheredList : public GatheredList {
     // read ahead for the whole batch (ReadAheadProbes), and then the nodes
     // are placed in order, as one by one.
     std::array<BatchKey, kIndexBatch> keys;
+    auto packedAt = [&](uint32_t last) { return PackedAt(last, keyOf); };
     while (indexed_ < size()) {
       const size_t count = std::min(kIndexBatch, size() - indexed_);
       ReadAheadProbes(keys, count, keyOf, readKey);
-      for (size_t i = 0; i < count; ++i, ++indexed_) {
-        uint32_t* last;
-        if (keys[i].kind == BatchKey::kNone) continue;
-        if (keys[i].kind == BatchKey::kShort) {
-          if (2 * (shortCount_ + 1) > slots_.size()) Grow(keyOf);
-          size_t slot = SlotOf(keys[i].packed, keyOf);
-          shortCount_ += slots_[slot] == kEnd;
-          last = &slots_[slot];
-        } else {
-          last = &long_.try_emplace(std::string(keyOf((*this)[indexed_])), kEnd).first->second;
-        }
-        // A chain whose nodes are all taken starts again (kEnd carries the mark too).
-        previous_[indexed_] = (*last & kTaken) ? kEnd : *last;
-        *last = static_cast<uint32_t>(indexed_);
-      }
+      for (size_t i = 0; i < count; ++i, ++indexed_) PlaceNext(keys[i], packedAt, keyOf);
     }
   }
-  static constexpr size_t kIndexBatch = 64;
   struct BatchKey {
     enum Kind : uint8_t { kNone, kShort, kLong } kind = kNone;
     uint64_t packed = 0;
   };
+  static BatchKey BatchKeyOf(const char* key) {
+    if (!key) return BatchKey{};
+    const size_t length = std::strlen(key);
+    if (length > 8) return BatchKey{BatchKey::kLong, 0};
+    return BatchKey{BatchKey::kShort, gathered_detail::PackedKey({key, length})};
+  }
+  // Places the node at indexed_, whose key is `key`, at the end of its key's
+  // chain; packedAt(last) gives the packed key of the indexed node that a
+  // slot names.
+  template <typename PackedAtFn, typename KeyOf>
+  void PlaceNext(const BatchKey& key, PackedAtFn& packedAt, KeyOf& keyOf) {
+    uint32_t* last;
+    if (key.kind == BatchKey::kNone) return;
+    if (key.kind == BatchKey::kShort) {
+      if (2 * (shortCount_ + 1) > slots_.size()) GrowWith(slots_.empty() ? 64 : 2 * slots_.size(), packedAt);
+      size_t slot = SlotWith(key.packed, packedAt);
+      shortCount_ += slots_[slot] == kEnd;
+      last = &slots_[slot];
+    } else {
+      last = &long_.try_emplace(std::string(keyOf((*this)[indexed_])), kEnd).first->second;
+    }
+    // A chain whose nodes are all taken starts again (kEnd carries the mark too).
+    previous_[indexed_] = (*last & kTaken) ? kEnd : *last;
+    *last = static_cast<uint32_t>(indexed_);
+  }
+  static constexpr size_t kIndexBatch = 64;
   // Fills `keys` with those of the batch of `count` nodes from indexed_ on,
   // and reads ahead what placing them will read: the nodes' own keys in the
   // file, then the slots that the probes of the short ones meet, the nodes
@@ -385,16 +408,7 @@ class KeyedGatheredList : public GatheredList {
   void ReadAheadProbes(std::array<BatchKey, kIndexBatch>& keys, size_t count, KeyOf& keyOf, ReadKey& readKey) const {
     uint32_t read = 0;
     for (size_t i = 0; i < count; ++i) read += readKey((*this)[indexed_ + i]);
-    for (size_t i = 0; i < count; ++i) {
-      const char* key = keyOf((*this)[indexed_ + i]);
-      const size_t length = key ? std::strlen(key) : 0;
-      if (!key)
-        keys[i] = BatchKey{};
-      else if (length <= 8)
-        keys[i] = BatchKey{BatchKey::kShort, gathered_detail::PackedKey({key, length})};
-      else
-        keys[i] = BatchKey{BatchKey::kLong, 0};
-    }
+    for (size_t i = 0; i < count; ++i) keys[i] = BatchKeyOf(keyOf((*this)[indexed_ + i]));
     if (!slots_.empty()) {
       // The nodes named by the slots that a key's probe will meet before a
       // free one, the first few of them.
@@ -427,23 +441,30 @@ class KeyedGatheredList : public GatheredList {
   // go.
   template <typename KeyOf>
   size_t SlotOf(uint64_t packed, KeyOf& keyOf) const {
+    auto packedAt = [&](uint32_t last) { return PackedAt(last, keyOf); };
+    return SlotWith(packed, packedAt);
+  }
+  template <typename PackedAtFn>
+  size_t SlotWith(uint64_t packed, PackedAtFn& packedAt) const {
     size_t mask = slots_.size() - 1;
     for (size_t slot = gathered_detail::Mixed(packed) & mask;; slot = (slot + 1) & mask)
-      if (slots_[slot] == kEnd || PackedAt(slots_[slot], keyOf) == packed) return slot;
-  }
-  template <typename KeyOf>
-  void Grow(KeyOf& keyOf) {
-    Grow(keyOf, slots_.empty() ? 64 : 2 * slots_.size());
+      if (slots_[slot] == kEnd || packedAt(slots_[slot]) == packed) return slot;
   }
   // Grows to `room` slots, a power of two.
   template <typename KeyOf>
   void Grow(KeyOf& keyOf, size_t room) {
+    auto packedAt = [&](uint32_t last) { return PackedAt(last, keyOf); };
+    GrowWith(room, packedAt);
+  }
+  // The same, packedAt(last) giving the packed key of the node a slot names.
+  template <typename PackedAtFn>
+  void GrowWith(size_t room, PackedAtFn& packedAt) {
     std::vector<uint32_t> old = std::move(slots_);
     slots_.assign(room, kEnd);
     size_t mask = slots_.size() - 1;
     for (uint32_t last : old) {
       if (last == kEnd) continue;
-      size_t slot = gathered_detail::Mixed(PackedAt(last, keyOf)) & mask;
+      size_t slot = gathered_detail::Mixed(packedAt(last)) & mask;
       while (slots_[slot] != kEnd) slot = (slot + 1) & mask;
       slots_[slot] = last;
     }
@@ -458,6 +479,58 @@ class KeyedGatheredList : public GatheredList {
   size_t shortCount_ = 0;
   std::unordered_map<std::string, uint32_t, KeyHash, std::equal_to<>> long_;  // longer keys: last node
 };
+
+template <typename KeyFor>
+void KeyedGatheredList::IndexAllSideBySide(KeyFor keyFor, unsigned threads) {
+  if (indexed_ == size()) return;
+  if (size() > kTaken) throw std::bad_alloc();  // no position could be told from the mark
+  // A key read is kept in 8 bytes: a short key packed, and for a node
+  // without one or with a longer one a value that no packed key has (its
+  // first byte zero, a later one not: a key holds no zero byte).
+  constexpr uint64_t kNoKey = 0xFF00, kLongKey = 0xFE00;
+  const size_t from = indexed_, count = size() - from;
+  std::vector<uint64_t> keys(count);
+  auto read = [&](size_t begin, size_t end) {
+    auto keyOf = keyFor();
+    for (size_t i = begin; i < end; ++i) {
+      const BatchKey key = BatchKeyOf(keyOf((*this)[from + i]));
+      keys[i] = key.kind == BatchKey::kShort ? key.packed : key.kind == BatchKey::kNone ? kNoKey : kLongKey;
+    }
+  };
+  // Parts of fewer nodes cost more to hand over than they save.
+  constexpr size_t kLeastPart = 16384;
+  const size_t parts = std::clamp<size_t>(count / kLeastPart, 1, std::max(threads, 1u));
+  const size_t part = (count + parts - 1) / parts;
+  {
+    std::vector<std::future<void>> aside;
+    for (size_t begin = part; begin < count; begin += part) {
+      try {
+        aside.push_back(std::async(std::launch::async, read, begin, std::min(count, begin + part)));
+      } catch (const std::system_error&) {
+        read(begin, std::min(count, begin + part));
+      }
+    }
+    read(0, std::min(count, part));
+    // An exception of a part (out of memory) comes out here, once every
+    // part has ended.
+    for (std::future<void>& f : aside) f.wait();
+    for (std::future<void>& f : aside) f.get();
+  }
+  auto keyOf = keyFor();
+  // Slots name nodes with short keys only.
+  auto packedAt = [&](uint32_t last) {
+    const uint32_t pos = last & ~kTaken;
+    return pos < from ? PackedAt(last, keyOf) : keys[pos - from];
+  };
+  previous_.resize(size(), kEnd);
+  for (size_t i = 0; i < count; ++i, ++indexed_) {
+    const uint64_t code = keys[i];
+    const BatchKey key = code == kNoKey     ? BatchKey{}
+                         : code == kLongKey ? BatchKey{BatchKey::kLong, 0}
+                                            : BatchKey{BatchKey::kShort, code};
+    PlaceNext(key, packedAt, keyOf);
+  }
+}
 
 // The taxiway-sign list: a node's second value is 1 while its sign waits for
 // an airport and 0 once an airport has taken it. A grid of the pending signs

@@ -125,6 +125,56 @@ TEST(KeyedGatheredList, MatchesAListWalkedFromItsHead) {
   }
 }
 
+// A large list indexed with its keys read side by side takes exactly as one
+// indexed in order: short keys shared by many nodes and keys of one node,
+// keys past 8 bytes, nodes without a key, nodes indexed by an earlier take
+// before the rest, and a table that grows while the rest is placed.
+TEST(KeyedGatheredList, IndexedSideBySideTakesAsIndexedInOrder) {
+  std::mt19937 random(2027);
+  std::vector<std::string> keys;
+  for (int i = 0; i < 60000; ++i) keys.push_back("K" + std::to_string(i));
+  for (int i = 0; i < 50; ++i) keys.push_back("LONG KEY NUMBER " + std::to_string(i));
+  // Each reader has room of its own, as each thread's does.
+  struct Reader {
+    const std::vector<std::string>* keys;
+    char room[32];
+    const char* operator()(const GatheredNode& node) {
+      if (node.first >= keys->size()) return nullptr;
+      std::snprintf(room, sizeof room, "%s", (*keys)[node.first].c_str());
+      return room;
+    }
+  };
+  for (unsigned threads : {1u, 2u, 5u}) {
+    SCOPED_TRACE(std::to_string(threads) + " threads");
+    KeyedGatheredList inOrder, sideBySide;
+    auto append = [&](size_t count) {
+      for (size_t i = 0; i < count; ++i) {
+        uint32_t r = static_cast<uint32_t>(random() % 100);
+        // Few keys of many nodes, many keys of one or two, long keys, none.
+        uint32_t key = r < 40   ? static_cast<uint32_t>(random() % 200)
+                       : r < 90 ? static_cast<uint32_t>(random() % 60000)
+                       : r < 95 ? static_cast<uint32_t>(60000 + random() % 50)
+                                : static_cast<uint32_t>(keys.size());
+        uint32_t second = static_cast<uint32_t>(inOrder.size());
+        corvane::AppendGathered(inOrder, key, second);
+        corvane::AppendGathered(sideBySide, key, second);
+      }
+    };
+    Reader reader{&keys, {}};
+    append(5000);
+    // An earlier take indexes the first nodes.
+    for (const char* key : {"K7", "LONG KEY NUMBER 3", "K12345"})
+      ASSERT_EQ(sideBySide.Take(key, reader), inOrder.Take(key, reader)) << key;
+    append(120000);
+    inOrder.IndexAll(reader);
+    sideBySide.IndexAllSideBySide([&keys] { return Reader{&keys, {}}; }, threads);
+    for (size_t k = 0; k <= keys.size(); ++k) {
+      std::string key = k < keys.size() ? keys[k] : "ABSENT";
+      ASSERT_EQ(sideBySide.Take(key, reader), inOrder.Take(key, reader)) << key;
+    }
+  }
+}
+
 // ---------------------------------------------------------------- taxiway signs
 
 using Position = PlacedGatheredList::Position;
