@@ -24,8 +24,10 @@ namespace {
 // Consecutive subsections are decoded together up to this much input, so
 // that small ones do not pay a hand-over each.
 constexpr size_t kTaskBytes = 256 << 10;
-// Airports give some ten times their input in text: their tasks are
-// smaller, so that the text each thread holds is about as large.
+// Airports give some five to ten times their input in text: their tasks
+// are smaller, so that the text each thread holds is small and one slow task
+// holds up little of the text behind it (16 KB tasks ran the 4x airport
+// bench 8 % faster than 32 KB ones, at less memory).
 constexpr size_t kListTaskBytes = 16 << 10;
 // Decoding threads run ahead of the writing at most this much input, which
 // bounds the text held in memory. A larger task is decoded on the main
