@@ -6,7 +6,6 @@
 #include <future>
 #include <optional>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "corvane/decoders/approaches.h"
@@ -433,11 +432,7 @@ void FreezeGatheredLists(RunState& run, unsigned threads) {
   std::future<void> aside[2];
   auto start = [sideBySide](std::future<void>& helper, auto job) {
     if (!sideBySide) return job();
-    try {
-      helper = std::async(std::launch::async, job);
-    } catch (const std::system_error&) {
-      job();
-    }
+    helper = StartAside(job);
   };
   start(aside[0], waypoints);
   start(aside[1], signs);

@@ -70,6 +70,19 @@ struct ReservedSpace {
   bool off = false;
 };
 
+// Runs job() on a thread of its own, its end and any exception left in the
+// future returned; where the system gives no thread, here at once (the
+// future is then empty).
+template <typename Job>
+std::future<void> StartAside(const Job& job) {
+  try {
+    return std::async(std::launch::async, job);
+  } catch (const std::system_error&) {
+    job();
+    return {};
+  }
+}
+
 // Bytes written after the last whole aligned piece of the file, waiting for
 // the rest of the piece (see WriteAll in output.cpp).
 struct StagedBytes {
@@ -504,17 +517,16 @@ void KeyedGatheredList::IndexAllSideBySide(KeyFor keyFor, unsigned threads) {
   {
     std::vector<std::future<void>> aside;
     for (size_t begin = part; begin < count; begin += part) {
-      try {
-        aside.push_back(std::async(std::launch::async, read, begin, std::min(count, begin + part)));
-      } catch (const std::system_error&) {
-        read(begin, std::min(count, begin + part));
-      }
+      const size_t end = std::min(count, begin + part);
+      aside.push_back(StartAside([&read, begin, end] { read(begin, end); }));
     }
     read(0, std::min(count, part));
     // An exception of a part (out of memory) comes out here, once every
     // part has ended.
-    for (std::future<void>& f : aside) f.wait();
-    for (std::future<void>& f : aside) f.get();
+    for (std::future<void>& f : aside)
+      if (f.valid()) f.wait();
+    for (std::future<void>& f : aside)
+      if (f.valid()) f.get();
   }
   auto keyOf = keyFor();
   // Slots name nodes with short keys only.
