@@ -91,7 +91,7 @@ void WriteAll(int fd, ReservedSpace& space, StagedBytes& staged, const char* p, 
       left -= whole;
       continue;
     }
-    if (!staged.bytes) staged.bytes = std::make_unique<char[]>(kAlignedPiece);
+    if (!staged.bytes) staged.bytes = std::make_unique_for_overwrite<char[]>(kAlignedPiece);
     size_t take = std::min(kAlignedPiece - staged.used, left);
     std::memcpy(staged.bytes.get() + staged.used, p, take);
     staged.used += take;
@@ -206,7 +206,7 @@ struct OutputWriter {
   int fd = -1;
   ReservedSpace* space = nullptr;  // the stream's, which only this thread writes while it runs
   StagedBytes* staged = nullptr;   // likewise
-  std::unique_ptr<char[]> expanded = std::make_unique<char[]>(kExpandedSize);
+  std::unique_ptr<char[]> expanded = std::make_unique_for_overwrite<char[]>(kExpandedSize);
   std::thread thread;
 
   void Run() {
@@ -306,7 +306,7 @@ void Flush(OutputStream& out, bool last) {
     return;
   }
   if (!out.writer && last) {
-    auto expanded = std::make_unique<char[]>(kExpandedSize);
+    auto expanded = std::make_unique_for_overwrite<char[]>(kExpandedSize);
     WriteExpanded(out.fd, out.space, out.staged, expanded.get(), out.buffer.get(), out.used, out.failed, out.error);
     out.used = 0;
     return;
@@ -325,7 +325,7 @@ void Flush(OutputStream& out, bool last) {
   w.changed.notify_all();
   if (w.spare.empty()) {
     ++w.made;
-    out.buffer = std::make_unique<char[]>(kBufferSize);
+    out.buffer = std::make_unique_for_overwrite<char[]>(kBufferSize);
   } else {
     out.buffer = std::move(w.spare.back());
     w.spare.pop_back();
@@ -350,7 +350,7 @@ bool OpenOutput(RunState& run, const std::string& name) {
   out.used = 0;
   if (out.fd < 0) return false;
   if (!out.buffer) {
-    out.buffer = std::make_unique<char[]>(kBufferSize);
+    out.buffer = std::make_unique_for_overwrite<char[]>(kBufferSize);
     out.capacity = kBufferSize;
   }
   return true;
@@ -363,7 +363,7 @@ void StartCapture(OutputStream& out) {
   out.used = 0;
   out.captured.clear();
   if (!out.buffer) {
-    out.buffer = std::make_unique<char[]>(kCaptureSize);
+    out.buffer = std::make_unique_for_overwrite<char[]>(kCaptureSize);
     out.capacity = kCaptureSize;
   }
 }

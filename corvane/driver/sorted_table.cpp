@@ -18,10 +18,10 @@ sorted_table_detail::StoredEntry Keep(SortedTable& table, std::string_view key, 
   size_t need = key.size() + text.size() + 2;
   char* at;
   if (need > kTextBlockSize / 4) {
-    at = table.textBlocks.emplace_back(std::make_unique<char[]>(need)).get();
+    at = table.textBlocks.emplace_back(std::make_unique_for_overwrite<char[]>(need)).get();
   } else {
     if (table.blockLeft < need) {
-      table.blockAt = table.textBlocks.emplace_back(std::make_unique<char[]>(kTextBlockSize)).get();
+      table.blockAt = table.textBlocks.emplace_back(std::make_unique_for_overwrite<char[]>(kTextBlockSize)).get();
       table.blockLeft = kTextBlockSize;
     }
     at = table.blockAt;

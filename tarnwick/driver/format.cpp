@@ -117,7 +117,7 @@ void PutFloat(Sink& sink, char type, uint8_t flags, int width, int precision, do
   size_t room = sizeof local;
   if (precision > kLocalPrecision) {
     room = 330 + static_cast<size_t>(precision);
-    large = std::make_unique<char[]>(room);
+    large = std::make_unique_for_overwrite<char[]>(room);
     text = large.get();
   }
   char* end = std::to_chars(text, text + room, value, format, precision).ptr;

@@ -87,8 +87,8 @@ bool XmlFile::Open(const std::string& path) {
   capturing_ = false;
   if (!buffers_[1]) {
     for (auto& buffer : buffers_)
-      if (!buffer) buffer = std::make_unique<char[]>(kBufferSize);
-    expanded_ = std::make_unique<char[]>(kExpandedSize);
+      if (!buffer) buffer = std::make_unique_for_overwrite<char[]>(kBufferSize);
+    expanded_ = std::make_unique_for_overwrite<char[]>(kExpandedSize);
   }
   capacity_ = kBufferSize;
   filling_ = buffers_[0].get();
@@ -102,7 +102,7 @@ void XmlFile::OpenCapture(BlockPool& pool) {
   used_ = 0;
   capturing_ = true;
   captured_.clear();
-  if (!buffers_[0]) buffers_[0] = std::make_unique<char[]>(kBufferSize);
+  if (!buffers_[0]) buffers_[0] = std::make_unique_for_overwrite<char[]>(kBufferSize);
   capacity_ = kBufferSize;
   filling_ = buffers_[0].get();
 }
@@ -132,7 +132,7 @@ void XmlFile::WriteRaw(const char* text, size_t length) {
       length -= whole;
       continue;
     }
-    if (!staged_) staged_ = std::make_unique<char[]>(kAlignedPiece);
+    if (!staged_) staged_ = std::make_unique_for_overwrite<char[]>(kAlignedPiece);
     size_t take = std::min(kAlignedPiece - stagedBytes_, length);
     std::memcpy(staged_.get() + stagedBytes_, text, take);
     stagedBytes_ += take;
