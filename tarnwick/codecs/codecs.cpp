@@ -28,12 +28,12 @@ Sexagesimal Split(double x) {
 }
 
 std::string DecodeBase38(uint32_t v, int digits) {
+  // Digits from the last: divisions by a constant, which compile to
+  // multiplications.
   char text[5];
-  uint32_t div = 1;
-  for (int i = 1; i < digits; ++i) div *= 38;
-  for (int i = 0; i < digits; ++i) {
-    text[i] = IdentAlphabet[(v / div) % 38];
-    div /= 38;
+  for (int i = digits - 1; i >= 0; --i) {
+    text[i] = IdentAlphabet[v % 38];
+    v /= 38;
   }
   int start = 0;
   while (start < digits && text[start] == ' ') ++start;

@@ -13,19 +13,6 @@ ListKey Cell(uint32_t row, uint32_t column) { return ListKey{row, column}; }
 
 }  // namespace
 
-std::optional<ListKey> IdentListKey(std::string_view text) {
-  if (text.size() > 7) return std::nullopt;
-  uint8_t bytes[8] = {};
-  for (size_t i = 0; i < text.size(); ++i) bytes[i] = static_cast<uint8_t>(text[i]);
-  bytes[7] = static_cast<uint8_t>(text.size());
-  ListKey key;
-  for (int i = 3; i >= 0; --i) {
-    key.low = key.low << 8 | bytes[i];
-    key.high = key.high << 8 | bytes[i + 4];
-  }
-  return key;
-}
-
 std::string IdentText(ListKey key) {
   std::string text(key.high >> 24, '\0');
   for (size_t i = 0; i < text.size(); ++i)

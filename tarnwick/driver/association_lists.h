@@ -88,7 +88,13 @@ struct ListKey {
 
 // The key of an ident text: its bytes and its length. Idents are at most five
 // characters; a text longer than seven bytes has no key.
-std::optional<ListKey> IdentListKey(std::string_view text);
+// Inline: entries are keyed and looked up by the hundred thousand.
+inline std::optional<ListKey> IdentListKey(std::string_view text) {
+  if (text.size() > 7) return std::nullopt;
+  uint64_t bytes = uint64_t{text.size()} << 56;
+  for (size_t i = 0; i < text.size(); ++i) bytes |= uint64_t{static_cast<uint8_t>(text[i])} << (8 * i);
+  return ListKey{static_cast<uint32_t>(bytes), static_cast<uint32_t>(bytes >> 32)};
+}
 // The text whose key IdentListKey gave.
 std::string IdentText(ListKey key);
 

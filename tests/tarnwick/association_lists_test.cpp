@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <list>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -47,6 +48,22 @@ std::vector<std::string> Tags(const NdbList& list, const TagBook& book) {
 }
 
 using TagList = std::vector<std::string>;
+
+// A key holds the ident's bytes and its length, so that texts that differ
+// only in trailing bytes (a NUL, a blank) have keys of their own, and the
+// text comes back from it.
+TEST(ListKeys, HoldTheIdentAndItsLength) {
+  const std::string idents[] = {"", "A", "KSEA", "AB   ", std::string("A\0", 2), "ABCDEFG", "\xFF\x80z"};
+  std::set<std::pair<uint32_t, uint32_t>> keys;
+  for (const std::string& ident : idents) {
+    std::optional<tarnwick::ListKey> key = tarnwick::IdentListKey(ident);
+    ASSERT_TRUE(key) << ident;
+    EXPECT_EQ(tarnwick::IdentText(*key), ident);
+    keys.insert({key->low, key->high});
+  }
+  EXPECT_EQ(keys.size(), std::size(idents));
+  EXPECT_FALSE(tarnwick::IdentListKey("ABCDEFGH"));
+}
 
 TEST(KeyedEntryList, TakesInListOrderAndLeavesTheRestInOrder) {
   struct Step {

@@ -80,6 +80,11 @@ TEST(Codecs, Idents) {
   EXPECT_EQ(DecodeIdentUnshifted(0), "");
   // Only the flag bits set: the digits are all blanks.
   EXPECT_EQ(DecodeIdent(0x1F), "");
+  // A damaged value past five digits keeps its five lowest.
+  EXPECT_EQ(DecodeIdentUnshifted(0xFFFFFFFF), "5SG13");
+  EXPECT_EQ(DecodeIdent(0xFFFFFFFF), "OC JF");
+  EXPECT_EQ(DecodeIdentUnshifted(79235168), "");  // 38^5: five blank digits
+  EXPECT_EQ(DecodeIdentUnshifted(79235168 + 39), "__");
 }
 
 TEST(Codecs, Regions) {
@@ -88,6 +93,7 @@ TEST(Codecs, Regions) {
   EXPECT_EQ(DecodeRegion(0x10000), "");      // low 16 bits zero
   EXPECT_EQ(DecodeRegion(Pack(" Z")), "Z");  // below 38: one character
   EXPECT_EQ(DecodeRegion(1), "_");
+  EXPECT_EQ(DecodeRegion(0xFFFF), "CL");  // past two digits: the two lowest
 }
 
 TEST(Codecs, Names) {
