@@ -233,8 +233,8 @@ void AirportSection::WriteHead(const ByteView& record) {
                  "  alt=\"%.2fM\"\n",
                  ident.c_str(), EscapeAttribute(names.Region).c_str(), EscapeAttribute(names.Country).c_str(),
                  EscapeAttribute(names.State).c_str(), EscapeAttribute(names.City).c_str(),
-                 EscapeAttribute(names.Name).c_str(), FormatLatitude(record.u32(R::kLatitude)).c_str(),
-                 FormatLongitude(record.u32(R::kLongitude)).c_str(), record.i32(R::kAltitude) * kMillimetresToMetres);
+                 EscapeAttribute(names.Name).c_str(), LatitudeText(record.u32(R::kLatitude)).view(),
+                 LongitudeText(record.u32(R::kLongitude)).view(), record.i32(R::kAltitude) * kMillimetresToMetres);
   // The FS9 compiler knows neither trafficScalar nor airportTestRadius.
   if (run.Fs9Mode) WriteText(out, "<!--\n");
   uint8_t traffic = record.u8(R::kTrafficScalar);
@@ -254,8 +254,8 @@ void AirportSection::WriteSubrecords(const ByteView& record, size_t pos) {
                    "    lat=\"%s\"\n"
                    "    lon=\"%s\"\n"
                    "    alt=\"%.2fM\"",
-                   FormatLatitude(record.u32(R::kTowerLatitude)).c_str(),
-                   FormatLongitude(record.u32(R::kTowerLongitude)).c_str(),
+                   LatitudeText(record.u32(R::kTowerLatitude)).view(),
+                   LongitudeText(record.u32(R::kTowerLongitude)).view(),
                    record.i32(R::kTowerAltitude) * kMillimetresToMetres);
     WriteText(out, run.Fs9Mode ? "/>\n" : ">\n");
     towerWritten = true;

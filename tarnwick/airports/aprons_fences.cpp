@@ -111,8 +111,8 @@ uint32_t WholeEntries(const ByteView& view, size_t start, uint32_t count, size_t
 }
 
 void WriteVertex(XmlFile& out, const ByteView& list, size_t at) {
-  WriteFormatted(out, "      <Vertex lat=\"%s\" lon=\"%s\"/>\n", FormatLatitude(list.u32(at + 4)).c_str(),
-                 FormatLongitude(list.u32(at)).c_str());
+  WriteFormatted(out, "      <Vertex lat=\"%s\" lon=\"%s\"/>\n", LatitudeText(list.u32(at + 4)).view(),
+                 LongitudeText(list.u32(at)).view());
 }
 
 // The vertices of a list of `count` vertices at `start`; those that do not

@@ -122,8 +122,8 @@ void WriteVertices(RunState& run, std::string_view indent, const ByteView& owner
       break;
     }
     lines.append(indent);
-    AppendFormatted(lines, "<Vertex lat=\"%s\" lon=\"%s\"/>\n", FormatLatitude(vertex->u32(4)).c_str(),
-                    FormatLongitude(vertex->u32(0)).c_str());
+    AppendFormatted(lines, "<Vertex lat=\"%s\" lon=\"%s\"/>\n", LatitudeText(vertex->u32(4)).view(),
+                    LongitudeText(vertex->u32(0)).view());
   }
   WriteText(out, lines);
 }

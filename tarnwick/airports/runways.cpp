@@ -201,7 +201,7 @@ void WriteRunwayElement(AirportSection& airport, const ByteView& runway, const R
                  "    patternAltitude=\"%.1fF\">\n",
                  RunwayNumberName(runway.u8(R::kNumber)).c_str(),
                  RunwayDesignatorName(runway.u8(R::kDesignator)).c_str(),
-                 FormatLatitude(runway.u32(R::kLatitude)).c_str(), FormatLongitude(runway.u32(R::kLongitude)).c_str(),
+                 LatitudeText(runway.u32(R::kLatitude)).view(), LongitudeText(runway.u32(R::kLongitude)).view(),
                  runway.i32(R::kAltitude) * kMillimetresToMetres, static_cast<double>(runway.f32(R::kLength)),
                  static_cast<double>(runway.f32(R::kWidth)), static_cast<double>(runway.f32(R::kHeading)),
                  std::string(SurfaceName(surfaceWord & layout.surfaceMask)).c_str(), transparent.c_str(),

@@ -71,8 +71,8 @@ void WriteStart(RunState& run, const ByteView& subrecord) {
                  "    lat=\"%s\"\n    lon=\"%s\"\n"
                  "    alt=\"%.2fM\"\n    heading=\"%.2f\"/>\n\n",
                  StartTypeName(kind >> 4), RunwayNumberName(subrecord.u8(0x06)).c_str(),
-                 RunwayDesignatorName(kind & 0x0F).c_str(), FormatLatitude(subrecord.u32(0x0C)).c_str(),
-                 FormatLongitude(subrecord.u32(0x08)).c_str(), subrecord.i32(0x10) * kMillimetresToMetres,
+                 RunwayDesignatorName(kind & 0x0F).c_str(), LatitudeText(subrecord.u32(0x0C)).view(),
+                 LongitudeText(subrecord.u32(0x08)).view(), subrecord.i32(0x10) * kMillimetresToMetres,
                  static_cast<double>(subrecord.f32(0x14)));
 }
 
@@ -117,8 +117,8 @@ void WriteHelipad(RunState& run, const ByteView& subrecord, const ByteView* obje
                  "    alt=\"%.2fM\"\n    heading=\"%.2f\"\n"
                  "    length=\"%.2fM\"\n    width=\"%.2fM\"\n"
                  "    surface=\"%.*s\"\n",
-                 HelipadTypeName(flags & 0x0F), FormatLatitude(subrecord.u32(0x10)).c_str(),
-                 FormatLongitude(subrecord.u32(0x0C)).c_str(), subrecord.i32(0x14) * kMillimetresToMetres,
+                 HelipadTypeName(flags & 0x0F), LatitudeText(subrecord.u32(0x10)).view(),
+                 LongitudeText(subrecord.u32(0x0C)).view(), subrecord.i32(0x14) * kMillimetresToMetres,
                  static_cast<double>(subrecord.f32(0x20)), static_cast<double>(subrecord.f32(0x18)),
                  static_cast<double>(subrecord.f32(0x1C)), static_cast<int>(surface.size()), surface.data());
   if (flags & 0x20) WriteText(run.XmlOut, "    closed=\"TRUE\"\n");

@@ -145,7 +145,7 @@ void WriteTaxiwayPoints(AirportSection& airport, const ByteView& subrecord) {
                    "    lon=\"%s\"",
                    static_cast<int>(index), PointTypeName(point.u8(0)),
                    point.u8(1) == 0 ? "    orientation=\"FORWARD\"\n" : "    orientation=\"REVERSE\"\n",
-                   FormatLatitude(latitude).c_str(), FormatLongitude(longitude).c_str());
+                   LatitudeText(latitude).view(), LongitudeText(longitude).view());
     if (!newer) {
       WriteText(run.XmlOut, "/>\n\n");
     } else if (run.Fs9Mode) {
@@ -257,7 +257,7 @@ void WriteTaxiwayParking(RunState& run, const ByteView& subrecord) {
                    "    lat=\"%s\"\n    lon=\"%s\"\n",
                    static_cast<int>(index), ParkingTypeName((word >> 8) & 0x0F),
                    std::string(ParkingNameText(word & 0x3F)).c_str(), static_cast<int>((word >> 12) & 0x0FFF),
-                   FormatLatitude(p.u32(32)).c_str(), FormatLongitude(p.u32(28)).c_str());
+                   LatitudeText(p.u32(32)).view(), LongitudeText(p.u32(28)).view());
     if (newer) WriteText(out, AltitudeLine(run, "    ", p.i32(kParkingAltitude)));
     WriteFormatted(out, "    heading=\"%.2f\"\n    radius=\"%.1fM\"\n", static_cast<double>(p.f32(8)),
                    static_cast<double>(p.f32(4)));

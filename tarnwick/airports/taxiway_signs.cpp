@@ -66,8 +66,8 @@ void WriteTaxiwaySign(RunState& run, const TaxiwaySignEntry& entry) {
                    "    size=\"SIZE%d\"\n"
                    "%s"
                    "    label=\"%s\"/>\n\n",
-                   FormatLatitudeDegrees(SignLatitude(entry.Latitude, rest.f32(4))).c_str(),
-                   FormatLongitudeDegrees(SignLongitude(entry.Latitude, entry.Longitude, rest.f32(0))).c_str(),
+                   LatitudeDegreesText(SignLatitude(entry.Latitude, rest.f32(4))).view(),
+                   LongitudeDegreesText(SignLongitude(entry.Latitude, entry.Longitude, rest.f32(0))).view(),
                    rest.u16(8) * kHeading16ToDegrees, rest.u8(10),
                    rest.u8(11) == 1 ? "    justification=\"LEFT\"\n" : "    justification=\"RIGHT\"\n",
                    EscapeAttribute(label).c_str());

@@ -115,7 +115,7 @@ void BoundarySection::WriteOutline(const ByteView& record, const ByteView& outli
                        "    altitudeMinimum=\"%.2f\"\n"
                        "    maximumAltitudeType=\"%s\"\n"
                        "    altitudeMaximum=\"%.2f\"/>\n",
-                       FormatLatitude(latitude).c_str(), FormatLongitude(longitude).c_str(), minimumType, minimum,
+                       LatitudeText(latitude).view(), LongitudeText(longitude).view(), minimumType, minimum,
                        maximumType, maximum);
         break;
       case 2:
@@ -124,8 +124,8 @@ void BoundarySection::WriteOutline(const ByteView& record, const ByteView& outli
                        "  <%s\n"
                        "    lat=\"%s\"\n"
                        "    lon=\"%s\"/>\n",
-                       entry.u16(kEntryType) == 2 ? "Line" : "Origin", FormatLatitude(latitude).c_str(),
-                       FormatLongitude(longitude).c_str());
+                       entry.u16(kEntryType) == 2 ? "Line" : "Origin", LatitudeText(latitude).view(),
+                       LongitudeText(longitude).view());
         break;
       case 4:
       case 5:
@@ -136,7 +136,7 @@ void BoundarySection::WriteOutline(const ByteView& record, const ByteView& outli
                        "    lat=\"%s\"\n"
                        "    lon=\"%s\"/>\n",
                        entry.u16(kEntryType) == 4 ? "CLOCKWISE" : "COUNTER_CLOCKWISE", arcIndex++,
-                       FormatLatitude(latitude).c_str(), FormatLongitude(longitude).c_str());
+                       LatitudeText(latitude).view(), LongitudeText(longitude).view());
         break;
       case 6:
         // The last two lines keep their uneven leading whitespace.

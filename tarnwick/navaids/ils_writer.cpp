@@ -74,7 +74,7 @@ void WriteIls(RunState& run, const IlsEntry& entry, bool primary) {
                  "      width=\"%.2f\"\n"
                  "      name=\"%s\">\n",
                  primary ? "    <Ils end=\"PRIMARY\"" : "    <Ils end=\"SECONDARY\"", entry.Ident.c_str(),
-                 FormatLatitude(record.u32(R::kLatitude)).c_str(), FormatLongitude(record.u32(R::kLongitude)).c_str(),
+                 LatitudeText(record.u32(R::kLatitude)).view(), LongitudeText(record.u32(R::kLongitude)).view(),
                  record.i32(R::kAltitude) * kMillimetresToMetres, record.u32(R::kFrequency) * kHertzToMegahertz,
                  record.f32(R::kRange) * kMetresToNauticalMiles, static_cast<double>(record.f32(R::kMagvar)),
                  record.u8(R::kFlags) & R::kFlagBackCourse ? "      backCourse=\"TRUE\"\n" : "      backCourse=\"FALSE\"\n",
@@ -88,8 +88,8 @@ void WriteIls(RunState& run, const IlsEntry& entry, bool primary) {
                    "        alt=\"%.2fM\"\n"
                    "        pitch=\"%.2f\"\n"
                    "        range=\"%.1fN\"/>\n",
-                   FormatLatitude(glideSlope.u32(R::kSubLatitude)).c_str(),
-                   FormatLongitude(glideSlope.u32(R::kSubLongitude)).c_str(),
+                   LatitudeText(glideSlope.u32(R::kSubLatitude)).view(),
+                   LongitudeText(glideSlope.u32(R::kSubLongitude)).view(),
                    glideSlope.i32(R::kSubAltitude) * kMillimetresToMetres,
                    static_cast<double>(glideSlope.f32(R::kSubPitch)),
                    glideSlope.f32(R::kSubRange) * kMetresToNauticalMiles);
@@ -101,7 +101,7 @@ void WriteIls(RunState& run, const IlsEntry& entry, bool primary) {
                    "        lon=\"%s\"\n"
                    "        alt=\"%.2fM\"\n"
                    "        range=\"%.1fN\"/>\n",
-                   FormatLatitude(dme.u32(R::kSubLatitude)).c_str(), FormatLongitude(dme.u32(R::kSubLongitude)).c_str(),
+                   LatitudeText(dme.u32(R::kSubLatitude)).view(), LongitudeText(dme.u32(R::kSubLongitude)).view(),
                    dme.i32(R::kSubAltitude) * kMillimetresToMetres, dme.f32(R::kSubRange) * kMetresToNauticalMiles);
   }
   WriteText(out, "    </Ils>\n\n");

@@ -31,7 +31,7 @@ void WriteMarker(XmlFile& out, const ByteView& record) {
                  "  alt=\"%.4fM\"\n"
                  "  type=\"%s\"\n"
                  "  heading=\"%.1f\"\n",
-                 FormatLatitude(record.u32(R::kLatitude)).c_str(), FormatLongitude(record.u32(R::kLongitude)).c_str(),
+                 LatitudeText(record.u32(R::kLatitude)).view(), LongitudeText(record.u32(R::kLongitude)).view(),
                  record.i32(R::kAltitude) * kMillimetresToMetres, type, record.u8(R::kHeading) * kAngle8ToDegrees);
   std::string ident = DecodeIdent(record.u32(R::kIdent));
   if (!ident.empty()) WriteFormatted(out, "  ident=\"%s\"\n", ident.c_str());

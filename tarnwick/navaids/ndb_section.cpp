@@ -79,7 +79,7 @@ void NdbSection::WriteNdb(const ByteView& record) {
                  "  ident=\"%s\"\n"
                  "  name=\"%s\">\n"
                  "</Ndb>\n\n",
-                 FormatLatitude(record.u32(R::kLatitude)).c_str(), FormatLongitude(record.u32(R::kLongitude)).c_str(),
+                 LatitudeText(record.u32(R::kLatitude)).view(), LongitudeText(record.u32(R::kLongitude)).view(),
                  record.i32(R::kAltitude) * kMillimetresToMetres, type, record.u32(R::kFrequency) * kHertzToKilohertz,
                  record.f32(R::kRange) * kMetresToNauticalMiles,
                  static_cast<double>(record.f32(R::kMagvar)), DecodeRegion(record.u32(R::kRegion) & R::kRegionMask).c_str(),
@@ -104,7 +104,7 @@ void WriteAirportNdb(RunState& run, NdbEntry& entry) {
                  "    region=\"%s\"\n"
                  "    ident=\"%s\"\n"
                  "    name=\"%s\"/>\n\n",
-                 FormatLatitude(record.u32(R::kLatitude)).c_str(), FormatLongitude(record.u32(R::kLongitude)).c_str(),
+                 LatitudeText(record.u32(R::kLatitude)).view(), LongitudeText(record.u32(R::kLongitude)).view(),
                  record.i32(R::kAltitude) * kMillimetresToMetres, typeIndent, type,
                  record.u32(R::kFrequency) * kHertzToKilohertz,
                  record.f32(R::kRange) * kMetresToNauticalMiles, static_cast<double>(record.f32(R::kMagvar)),

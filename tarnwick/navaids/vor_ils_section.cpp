@@ -111,7 +111,7 @@ void VorIlsSection::WriteVor(const ByteView& record) {
                  "  ident=\"%s\"\n"
                  "  name=\"%s\"\n"
                  "%s",
-                 FormatLatitude(record.u32(R::kLatitude)).c_str(), FormatLongitude(record.u32(R::kLongitude)).c_str(),
+                 LatitudeText(record.u32(R::kLatitude)).view(), LongitudeText(record.u32(R::kLongitude)).view(),
                  record.i32(R::kAltitude) * kMillimetresToMetres, type, record.u32(R::kFrequency) * kHertzToMegahertz,
                  static_cast<double>(record.f32(R::kMagvar)),
                  DecodeRegion(record.u32(R::kRegion) & R::kRegionMask).c_str(),
@@ -132,7 +132,7 @@ void VorIlsSection::WriteVor(const ByteView& record) {
                  "    alt=\"%.3f\"\n"
                  "    range=\"%.2fN\" />\n"
                  "</Vor>\n\n",
-                 FormatLatitude(dme.u32(R::kSubLatitude)).c_str(), FormatLongitude(dme.u32(R::kSubLongitude)).c_str(),
+                 LatitudeText(dme.u32(R::kSubLatitude)).view(), LongitudeText(dme.u32(R::kSubLongitude)).view(),
                  dme.i32(R::kSubAltitude) * kMillimetresToMetres, dme.f32(R::kSubRange) * kMetresToNauticalMiles);
 }
 

@@ -79,8 +79,8 @@ void WriteWaypoint(RunState& run, const ByteView& record, bool inAirport) {
   const char* type = WaypointTypeName(record.u8(WaypointRecord::kType));
   std::string region = DecodeRegion(record.u32(WaypointRecord::kRegion) & 0x7FF);
   std::string ident = DecodeIdent(record.u32(WaypointRecord::kIdent));
-  std::string lat = FormatLatitude(record.u32(WaypointRecord::kLatitude));
-  std::string lon = FormatLongitude(record.u32(WaypointRecord::kLongitude));
+  ShortText lat = LatitudeText(record.u32(WaypointRecord::kLatitude));
+  ShortText lon = LongitudeText(record.u32(WaypointRecord::kLongitude));
   double magvar = static_cast<double>(record.f32(WaypointRecord::kMagvar));
   if (inAirport)
     WriteFormatted(run.XmlOut,
@@ -90,7 +90,7 @@ void WriteWaypoint(RunState& run, const ByteView& record, bool inAirport) {
                    "    lat=\"%s\"\n"
                    "    lon=\"%s\"\n"
                    "    magvar=\"%.2f\">\n",
-                   type, region.c_str(), ident.c_str(), lat.c_str(), lon.c_str(), magvar);
+                   type, region.c_str(), ident.c_str(), lat.view(), lon.view(), magvar);
   else
     WriteFormatted(run.XmlOut,
                    "<Waypoint waypointType=\"%s\"\n"
@@ -99,7 +99,7 @@ void WriteWaypoint(RunState& run, const ByteView& record, bool inAirport) {
                    "  lat=\"%s\"\n"
                    "  lon=\"%s\"\n"
                    "  magvar=\"%.2f\">\n",
-                   type, region.c_str(), ident.c_str(), lat.c_str(), lon.c_str(), magvar);
+                   type, region.c_str(), ident.c_str(), lat.view(), lon.view(), magvar);
   for (uint32_t i = 0; i < routes; ++i) {
     ByteView route =
         *record.sub(WaypointRecord::kFixedSize + size_t{i} * WaypointRecord::kRouteSize, WaypointRecord::kRouteSize);
