@@ -110,6 +110,7 @@ class RecordStore {
   };
 
   explicit RecordStore(const ByteView* image) : image_(image) {}
+  const ByteView* Image() const { return image_; }
   Ref Keep(const ByteView& record);
   ByteView View(Ref ref) const;
   void Release();
@@ -126,6 +127,13 @@ class RecordStore {
   Ref Adopt(const RecordStore& from, Ref ref) { return ref.at & kAside ? Keep(from.View(ref)) : ref; }
   // Whether Adopt leaves every reference of this store as it is.
   bool KeepsNoneAside() const { return aside_.empty(); }
+  // Takes the side list of `from`, a store over the same image, when this
+  // one keeps nothing aside: every reference of `from` is then one here.
+  bool TakeAside(RecordStore& from) {
+    if (!aside_.empty()) return false;
+    aside_.swap(from.aside_);
+    return true;
+  }
 
  private:
   static constexpr uint32_t kAside = 0x80000000;
@@ -210,6 +218,14 @@ class ChainedNodes {
       adopt(node);
       Add(node);
     }
+  }
+
+  // Takes the nodes of `other`, links included, when this list has never
+  // held any: false (nothing changed) when it has.
+  bool TakeWhole(ChainedNodes& other) {
+    if (!nodes_.empty() || !slots_.empty()) return false;
+    std::swap(*this, other);
+    return true;
   }
 
   // Takes every node whose position marked(pos) holds for, `count` of
@@ -669,6 +685,17 @@ class KeyedEntryList {
     nodes_.AppendLive(other.nodes_, other.records_.KeepsNoneAside(),
                       [&](Stored& s) { AdoptRecord(s, other.records_, records_); });
   }
+  // As AppendAll, `other` left empty: into a list that never held an entry
+  // its entries move over whole, linked as they were, without a copy.
+  void Absorb(KeyedEntryList& other) {
+    if (other.nodes_.end() == 0) return;  // touches nothing, as AppendAll
+    if (!shared_ && !other.shared_ && records_.KeepsNoneAside() && nodes_.TakeWhole(other.nodes_)) {
+      records_.TakeAside(other.records_);
+      return;
+    }
+    AppendAll(other);
+    other = KeyedEntryList(other.records_.Image());
+  }
 
   bool empty() const {
     if (!shared_) return nodes_.empty();
@@ -839,6 +866,8 @@ class TaxiwaySignList {
   // Adds the entries left in `other`, a list over the same image, in their
   // order, as push_back would.
   void AppendAll(const TaxiwaySignList& other);
+  // As KeyedEntryList::Absorb.
+  void Absorb(TaxiwaySignList& other);
 
   bool empty() const { return nodes_.empty(); }
   size_t size() const { return nodes_.size(); }

@@ -366,6 +366,83 @@ class TaskPool {
 
 }  // namespace
 
+// What a section job holds at most before it gives up (see SectionJob).
+constexpr size_t kMostJobHeld = 4 << 20;
+
+struct SectionJob::State {
+  State(RunState& main, const SectionHandler& handler) : decoding(main, handler) {}
+  DecodingRun decoding;
+  std::vector<XmlFile::Block> text;
+  bool overflowed = false;
+  std::exception_ptr failure;
+  std::thread thread;
+};
+
+SectionJob::SectionJob(RunState& main, SectionHandler& handler, std::vector<SubsectionItem> items)
+    : main_(main), handler_(handler), items_(std::move(items)) {
+  if (DecodingThreadCount(main_) < 2 || main_.Deferred || handler_.TakesFromLists()) return;
+  state_ = std::make_unique<State>(main_, handler_);
+  if (!state_->decoding.handler) {
+    state_.reset();
+    return;
+  }
+  try {
+    state_->thread = std::thread(&SectionJob::Decode, this);
+  } catch (const std::system_error&) {
+    state_.reset();
+  }
+}
+
+SectionJob::~SectionJob() {
+  if (state_ && state_->thread.joinable()) state_->thread.join();
+}
+
+void SectionJob::Decode() {
+  State& state = *state_;
+  RunState& run = state.decoding.run;
+  try {
+    // In pieces, so that what it holds is looked at as it grows.
+    const std::vector<SubsectionItem> pieces = CutIntoPieces(*state.decoding.handler, items_, kTaskBytes);
+    EndedSubsection ended;
+    size_t held = 0;
+    size_t messagesSeen = 0;
+    for (const SubsectionItem& piece : pieces) {
+      DecodeItems(run, *state.decoding.handler, &piece, &piece + 1, ended);
+      for (XmlFile::Block& block : run.XmlOut.TakeCaptured()) {
+        held += block.length;
+        state.text.push_back(std::move(block));
+      }
+      const std::vector<DeferredMessage>& messages = state.decoding.messages;
+      for (; messagesSeen < messages.size(); ++messagesSeen)
+        held += sizeof(DeferredMessage) + messages[messagesSeen].line.size();
+      if (held > kMostJobHeld) {
+        state.overflowed = true;
+        return;
+      }
+    }
+    AirportEntries::EachList(run, run, [](size_t, auto& list, auto&) { list.Link(); });
+  } catch (...) {
+    state.failure = std::current_exception();
+  }
+}
+
+void SectionJob::Finish() {
+  if (state_ && state_->thread.joinable()) state_->thread.join();
+  if (!state_ || state_->overflowed) {
+    state_.reset();
+    DecodeSubsections(main_, handler_, items_);
+    return;
+  }
+  State& state = *state_;
+  for (XmlFile::Block& block : state.text) main_.XmlOut.AppendExpanded(std::move(block));
+  GiveOutDeferred(main_, state.decoding.messages);
+  if (state.failure) std::rethrow_exception(state.failure);
+  RunState& run = state.decoding.run;
+  AirportEntries::EachList(main_, run, [](size_t, auto& list, auto& theirs) { list.Absorb(theirs); });
+  main_.NavaidDeletes.insert(run.NavaidDeletes.begin(), run.NavaidDeletes.end());
+  state_.reset();
+}
+
 void ListLinks::Wait() {
   std::shared_future<void> last = std::move(last_);
   last_ = {};

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <future>
+#include <memory>
 #include <system_error>
 #include <vector>
 
@@ -85,6 +86,34 @@ class ListLinks {
 
   bool aside_;
   std::shared_future<void> last_;  // the link of the last list started
+};
+
+// A section that only queues entries for the airports, decoded whole on a
+// thread of its own while the main thread decodes the sections before it.
+// What it gives (text, console lines, the entries it queued, linked) is
+// held until Finish gives it out on the main run in the section's turn,
+// exactly as decoding its items there would; lists that hold nothing yet
+// take its entries without a copy. A job the system gives no thread for,
+// whose handler cannot be copied, or that would hold more than a few MB
+// (a damaged section full of warnings) leaves its section to Finish, which
+// decodes it there. The items' claims are the caller's, made in turn.
+class SectionJob {
+ public:
+  SectionJob(RunState& main, SectionHandler& handler, std::vector<SubsectionItem> items);
+  ~SectionJob();
+  SectionJob(const SectionJob&) = delete;
+  SectionJob& operator=(const SectionJob&) = delete;
+
+  void Finish();
+
+ private:
+  struct State;
+  void Decode();
+
+  RunState& main_;
+  SectionHandler& handler_;
+  std::vector<SubsectionItem> items_;
+  std::unique_ptr<State> state_;
 };
 
 // Waits for the lists linked aside for the airports, if any are (see

@@ -104,6 +104,36 @@ void Process(RunState& run, HandlerSlot slot, uint32_t airportPass) {
   ProcessSubsections(run, *handler);
 }
 
+// A section of the airport pass that only queues entries for the airports:
+// with its claims made in turn, decoded on a thread of its own (see
+// SectionJob) while the sections before it decode.
+class Beside {
+ public:
+  Beside(RunState& run, HandlerSlot slot, uint32_t airportPass) : run_(run), slot_(slot), pass_(airportPass) {
+    SectionHandler* handler = run.Handler(slot);
+    if (!handler || DecodingThreadCount(run) < 2) return;
+    handler->airportPass = airportPass;
+    std::vector<SubsectionItem> items;
+    // A section whose table is damaged reports it in its turn.
+    if (ClaimSubsections(run, *handler, items)) job_.emplace(run, *handler, std::move(items));
+  }
+  // Gives out what the section gave, or decodes it here.
+  void Finish() {
+    if (job_) {
+      job_->Finish();
+      job_.reset();
+    } else {
+      Process(run_, slot_, pass_);
+    }
+  }
+
+ private:
+  RunState& run_;
+  HandlerSlot slot_;
+  uint32_t pass_;
+  std::optional<SectionJob> job_;
+};
+
 }  // namespace
 
 void ScanSections(RunState& run) {
@@ -135,20 +165,39 @@ void RunHandlers(RunState& run) {
   // section that fills it is done, while the next ones decode and the
   // airport section cuts its pieces.
   ListLinks links(run);
-  Process(run, HandlerSlot::SceneryObject, 0);
+  SectionHandler* scenery = run.Handler(HandlerSlot::SceneryObject);
+  if (scenery) scenery->airportPass = 0;
+  std::vector<SubsectionItem> sceneryItems;
+  const bool sceneryClaimed = scenery && ClaimSubsections(run, *scenery, sceneryItems);
+  const bool airports = run.Handler(HandlerSlot::Airport) && run.Handler(HandlerSlot::NameList);
+  // The sections that only fill the lists decode beside the scenery
+  // objects, their claims made after these in the same order as before.
+  std::optional<Beside> nameList, summary, newerSummary, vorIls, waypoint, ndb;
+  if (airports) {
+    nameList.emplace(run, HandlerSlot::NameList, 0);
+    summary.emplace(run, HandlerSlot::AirportSummary, 0);
+    newerSummary.emplace(run, HandlerSlot::NewerAirportSummary, 0);
+    vorIls.emplace(run, HandlerSlot::VorIls, 1);
+    waypoint.emplace(run, HandlerSlot::Waypoint, 1);
+    ndb.emplace(run, HandlerSlot::Ndb, 1);
+  }
+  if (sceneryClaimed)
+    DecodeSubsections(run, *scenery, sceneryItems);
+  else if (scenery)
+    ProcessSubsections(run, *scenery);  // its damaged table reported in its turn
   if (run.Handler(HandlerSlot::Airport)) {
-    if (run.Handler(HandlerSlot::NameList)) {
+    if (airports) {
       links.Start(run.TaxiwaySignEntries);
-      Process(run, HandlerSlot::NameList, 0);
+      nameList->Finish();
       links.Start(run.NameListEntries);
-      Process(run, HandlerSlot::AirportSummary, 0);
-      Process(run, HandlerSlot::NewerAirportSummary, 0);
+      summary->Finish();
+      newerSummary->Finish();
       links.Start(run.AirportSummaryEntries);
-      Process(run, HandlerSlot::VorIls, 1);
+      vorIls->Finish();
       links.Start(run.IlsEntries);
-      Process(run, HandlerSlot::Waypoint, 1);
+      waypoint->Finish();
       links.Start(run.AirportWaypointEntries);
-      Process(run, HandlerSlot::Ndb, 1);
+      ndb->Finish();
       links.Start(run.AirportNdbEntries);
       struct Aside {
         RunState& run;
@@ -171,7 +220,45 @@ void RunHandlers(RunState& run) {
   Process(run, HandlerSlot::Exclusion, 0);
 }
 
+bool ClaimSubsections(RunState& run, SectionHandler& handler, std::vector<SubsectionItem>& items) {
+  const ByteView& file = handler.fileBase;
+  uint32_t count = handler.sectionEntry.u32(SectionEntry::kSubsectionCount);
+  uint32_t tableOffset = handler.sectionEntry.u32(SectionEntry::kSubsectionTable);
+  uint32_t type = handler.SectionType();
+  if (type == 0x20 || type == 0x23) return false;  // the two-level form
+  auto table = file.sub(tableOffset, size_t{count} * kSubsectionEntrySize);
+  if (!table) return false;
+  handler.subsectionTable = *table;
+  // Data that an entry of this pass decoded before are not decoded again.
+  SpanSet& decoded = run.DecodedData[handler.airportPass ? 1 : 0];
+  // The claims are made in table order first; the decoding then meets each
+  // entry's report or data in that order.
+  items.assign(count, SubsectionItem{});
+  for (uint32_t i = 0; i < count; ++i) {
+    ByteView entry = *table->sub(size_t{i} * kSubsectionEntrySize, kSubsectionEntrySize);
+    uint32_t offset = entry.u32(SubsectionEntry::kDataOffset);
+    uint32_t size = entry.u32(SubsectionEntry::kDataSize);
+    SubsectionItem& item = items[i];
+    if (!file.has(offset, size) || !decoded.Claim(offset, size)) {
+      item.damaged = true;
+      item.entryOffset = entry.fileOffset();
+      continue;
+    }
+    item.id = entry.u32(SubsectionEntry::kId);
+    item.count = entry.u32(SubsectionEntry::kRecordCount);
+    item.offset = offset;
+    item.size = size;
+    item.to = size;
+  }
+  return true;
+}
+
 void ProcessSubsections(RunState& run, SectionHandler& handler) {
+  std::vector<SubsectionItem> items;
+  if (ClaimSubsections(run, handler, items)) {
+    DecodeSubsections(run, handler, items);
+    return;
+  }
   const ByteView& file = handler.fileBase;
   uint32_t count = handler.sectionEntry.u32(SectionEntry::kSubsectionCount);
   uint32_t tableOffset = handler.sectionEntry.u32(SectionEntry::kSubsectionTable);
@@ -183,6 +270,7 @@ void ProcessSubsections(RunState& run, SectionHandler& handler) {
     ReportDamage(run, "subsection table", tableOffset);
     return;
   }
+  if (!twoLevel) return;
   handler.subsectionTable = *table;
 
   // Data that an entry of this pass decoded before are not decoded again.
@@ -192,30 +280,6 @@ void ProcessSubsections(RunState& run, SectionHandler& handler) {
   // Two-level form: the blocks follow the subsection table directly.
   ByteView blocks = file.tail(size_t{tableOffset} + size_t{count} * kSubsectionEntrySize);
   std::optional<VisitedIndices> visited;  // the blocks handed on, by index
-
-  if (!twoLevel) {
-    // The claims are made in table order first; the decoding then meets each
-    // entry's report or data in that order.
-    std::vector<SubsectionItem> items(count);
-    for (uint32_t i = 0; i < count; ++i) {
-      ByteView entry = *table->sub(size_t{i} * kSubsectionEntrySize, kSubsectionEntrySize);
-      uint32_t offset = entry.u32(SubsectionEntry::kDataOffset);
-      uint32_t size = entry.u32(SubsectionEntry::kDataSize);
-      SubsectionItem& item = items[i];
-      if (!file.has(offset, size) || !decoded.Claim(offset, size)) {
-        item.damaged = true;
-        item.entryOffset = entry.fileOffset();
-        continue;
-      }
-      item.id = entry.u32(SubsectionEntry::kId);
-      item.count = entry.u32(SubsectionEntry::kRecordCount);
-      item.offset = offset;
-      item.size = size;
-      item.to = size;
-    }
-    DecodeSubsections(run, handler, items);
-    return;
-  }
 
   for (uint32_t i = 0; i < count; ++i) {
     ByteView entry = *table->sub(size_t{i} * kSubsectionEntrySize, kSubsectionEntrySize);

@@ -13,6 +13,7 @@
 namespace tarnwick {
 
 struct RunState;
+struct SubsectionItem;
 
 constexpr size_t kBglHeaderSize = 0x38;
 constexpr size_t kSectionEntrySize = 20;
@@ -107,6 +108,7 @@ class SectionHandler {
   ByteView subsectionTable;  // set by ProcessSubsections
 
   friend void ProcessSubsections(RunState& run, SectionHandler& handler);
+  friend bool ClaimSubsections(RunState& run, SectionHandler& handler, std::vector<SubsectionItem>& items);
 };
 
 // The piece starts of a handler's PieceStarts: the record starts inside
@@ -137,5 +139,9 @@ void RunHandlers(RunState& run);
 // has decoded before (of any section), is reported and skipped; so is a block
 // list that shares entries with one walked before.
 void ProcessSubsections(RunState& run, SectionHandler& handler);
+// The claims of ProcessSubsections for a section of single-level form whose
+// table lies in the file, in table order, as items to decode; false, with
+// nothing claimed or reported, for any other section.
+bool ClaimSubsections(RunState& run, SectionHandler& handler, std::vector<SubsectionItem>& items);
 
 }  // namespace tarnwick

@@ -258,6 +258,44 @@ TEST(KeyedEntryList, FilledInBulkTakesAsFilledOneByOne) {
   EXPECT_EQ(Tags(bulk, book), Tags(single, book));
 }
 
+// A list that takes a section's entries whole (Absorb, as from a section
+// decoded beside the others) takes as one that copies them in (AppendAll):
+// the first list moves over with its links and records kept aside, the
+// later ones are added, and an empty one changes nothing.
+TEST(KeyedEntryList, AbsorbedTakesAsAppended) {
+  std::mt19937 random(4242);
+  TagBook book;
+  book.bytes.resize(6000);
+  book.image = ByteView(book.bytes.data(), book.bytes.size());
+  NdbList absorbed(&book.image), appended(&book.image);
+  for (int part = 0; part < 6; ++part) {
+    NdbList gathered(&book.image);
+    const int count = part == 2 ? 0 : 300 + static_cast<int>(random() % 600);
+    for (int i = 0; i < count; ++i) Add(gathered, book, "K" + std::to_string(random() % 400), std::to_string(i));
+    if (part == 0) gathered.Link();  // linked where it was decoded
+    appended.AppendAll(gathered);
+    const size_t unlinkedBefore = absorbed.Unlinked();
+    absorbed.Absorb(gathered);
+    EXPECT_EQ(gathered.size(), 0u);
+    if (part == 0) {
+      EXPECT_EQ(absorbed.Unlinked(), 0u);  // moved over linked
+    }
+    if (part == 2) {
+      EXPECT_EQ(absorbed.Unlinked(), unlinkedBefore);
+    }
+  }
+  ASSERT_EQ(Tags(absorbed, book), Tags(appended, book));
+  for (const NdbEntry& e : absorbed.Entries()) ASSERT_EQ(e.Record.size(), 1u);
+  for (int k = 0; k < 400; ++k) {
+    const std::string key = "K" + std::to_string(k);
+    TagList fromAbsorbed, fromAppended;
+    absorbed.TakeAll(key, [&](NdbEntry& e) { fromAbsorbed.push_back(book.Tag(e.Record)); });
+    appended.TakeAll(key, [&](NdbEntry& e) { fromAppended.push_back(book.Tag(e.Record)); });
+    ASSERT_EQ(fromAbsorbed, fromAppended) << key;
+  }
+  EXPECT_TRUE(absorbed.empty());
+}
+
 // Every entry type gives back what was put in: idents, texts and records,
 // those of the image by position and others whole.
 TEST(KeyedEntryList, EntriesComeBackAsTheyWereAdded) {
@@ -478,6 +516,14 @@ TEST(TaxiwaySignList, TakesTheSignsInsideInListOrder) {
     // What was taken is gone; asking again takes nothing.
     EXPECT_EQ(Take(list, c.box), Taken{});
     EXPECT_EQ(list.size(), c.left);
+    // The signs taken whole from two lists in turn (Absorb) take the same.
+    tarnwick::TaxiwaySignList first, second, absorbed;
+    for (size_t i = 0; i < signs.size(); ++i) Add(i < 3 ? first : second, signs[i]);
+    absorbed.Absorb(first);
+    absorbed.Absorb(second);
+    EXPECT_EQ(first.size() + second.size(), 0u);
+    EXPECT_EQ(Take(absorbed, c.box), c.taken);
+    EXPECT_EQ(absorbed.size(), c.left);
   }
 }
 

@@ -31,6 +31,7 @@ namespace packed = fixture::packed;
 
 constexpr int kSubsections = 3;
 constexpr int kPerSubsection = 20;
+constexpr int kFloodRecords = 36000;
 
 // The ident of the airport at position i. Three airports share "DUP", of
 // which only two have name-list entries; "NONM" has none.
@@ -139,8 +140,11 @@ void Append(Bytes& to, const Bytes& more) { to.insert(to.end(), more.begin(), mo
 // With `spareIls`, the ILS list keeps an entry that no airport takes, so it
 // never runs dry: later airports are told that their ILS is missing instead
 // of being passed over in silence.
-Bytes ContendedFile(bool spareIls) {
-  FsxBuilder file;
+// The sections of the contended file, in `file`. With `flood`, the VOR/ILS
+// section ends with a subsection of VOR records that its count leaves out,
+// each one warned about: more than a section decoded beside the others may
+// hold.
+void AddContended(FsxBuilder& file, bool spareIls, bool flood = false) {
   FsxBuilder::Section& airports = file.AddSection(0x03);
   for (int s = 0; s < kSubsections; ++s) {
     Bytes data;
@@ -201,7 +205,21 @@ Bytes ContendedFile(bool spareIls) {
       for (size_t r = first; r < last; ++r) Append(data, (*records)[r]);
       FsxBuilder::AddSubsection(section, 0x100, static_cast<uint32_t>(last - first), std::move(data));
     }
+    if (type == 0x13 && flood) {
+      fixture::VorIlsFields vor;
+      vor.frequencyHz = 113900000;
+      vor.ident = fixture::PackIdent("FLD");
+      vor.region = fixture::PackRegion("K1", "");
+      Bytes data;
+      for (int r = 0; r < kFloodRecords; ++r) Append(data, fixture::VorIlsRecord(vor));
+      FsxBuilder::AddSubsection(section, 0x100, 0, std::move(data));
+    }
   }
+}
+
+Bytes ContendedFile(bool spareIls) {
+  FsxBuilder file;
+  AddContended(file, spareIls);
   return file.Build();
 }
 
@@ -244,6 +262,38 @@ TEST(ParallelAirports, ThreadsTakeEntriesAsOneThreadDoes) {
       EXPECT_EQ(shared.err, alone.err);
       EXPECT_TRUE(shared.xml == alone.xml) << "sizes " << shared.xml.size() << " and " << alone.xml.size();
     }
+  }
+}
+
+// The sections that only fill the lists are decoded beside the others and
+// give out what they gave in their turn: a damaged subsection table, a
+// subsection outside the file and a flood of warnings (which such a section
+// leaves to be decoded in its turn) come out where one thread has them.
+TEST(ParallelAirports, SectionsBesideGiveOutTheirDamageInTurn) {
+  FsxBuilder file;
+  AddContended(file, true, true);
+  Bytes bgl = file.Build();
+  auto putU32 = [&](size_t at, uint32_t value) {
+    for (int k = 0; k < 4; ++k) bgl[at + k] = static_cast<uint8_t>(value >> (8 * k));
+  };
+  const uint32_t outside = static_cast<uint32_t>(bgl.size() + 4096);
+  putU32(0x38 + 4 * 20 + 0x0C, outside);                          // the NDB section's table
+  putU32(file.subsectionTableOffsets[5] + 3 * 16 + 8, outside);   // a waypoint subsection
+  fixture::TempDir dir;
+  fixture::WriteFile(dir.file("in.bgl"), bgl);
+  const fixture::TarnwickResult alone = RunWith(dir, 1, 0);
+  ASSERT_EQ(alone.exitCode, 0);
+  EXPECT_EQ(CountOf(alone.err, "damaged subsection table"), 1u);
+  EXPECT_EQ(CountOf(alone.err, "damaged subsection at"), 1u);
+  EXPECT_EQ(CountOf(alone.err, "more records in Navaid section than expected"), size_t{2 * kFloodRecords});
+  EXPECT_EQ(CountOf(alone.xml, "<Vor\r\n"), size_t{kFloodRecords});
+  for (unsigned threads : {2u, 4u, 12u}) {
+    SCOPED_TRACE(testing::Message() << threads << " threads");
+    const fixture::TarnwickResult shared = RunWith(dir, threads, 0);
+    EXPECT_EQ(shared.exitCode, alone.exitCode);
+    EXPECT_EQ(shared.out, alone.out);
+    EXPECT_TRUE(shared.err == alone.err) << "sizes " << shared.err.size() << " and " << alone.err.size();
+    EXPECT_TRUE(shared.xml == alone.xml) << "sizes " << shared.xml.size() << " and " << alone.xml.size();
   }
 }
 
