@@ -10,6 +10,7 @@ int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "C");
   corvane::PrepareConsole();
   corvane::PrepareFileWrites();
+  corvane::PrepareAllocator();
   std::vector<std::string> args(argv, argv + argc);
   corvane::RunState run;
   return corvane::RunCorvane(run, args);

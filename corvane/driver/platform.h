@@ -17,6 +17,11 @@ void PrepareConsole();
 // the program reports (removing the cut file) instead of ending the process
 // with a signal. Nothing to do on Windows.
 void PrepareFileWrites();
+// Has the allocator take memory from the system in large steps: where each
+// thread's heap grows a page range at a time, every step changes the
+// process's mappings and holds up the page faults of all other threads
+// meanwhile. Nothing to do on Windows.
+void PrepareAllocator();
 
 // The system's code for the last failed call of this interface (errno on
 // Linux, the Windows error code on Windows), never 0.

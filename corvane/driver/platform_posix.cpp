@@ -18,6 +18,15 @@ void PrepareConsole() {}
 
 void PrepareFileWrites() { std::signal(SIGXFSZ, SIG_IGN); }
 
+void PrepareAllocator() {
+#if defined(__GLIBC__)
+  // 16 MB: the threads that fill the association lists side by side spent
+  // half their time waiting for each other's heap steps of 128 KB. Room
+  // taken this way and never touched takes no memory.
+  ::mallopt(M_TOP_PAD, 16 << 20);
+#endif
+}
+
 int LastSystemError() { return errno ? errno : EIO; }
 
 int DiskFullError() { return ENOSPC; }

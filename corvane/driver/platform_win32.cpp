@@ -14,6 +14,8 @@ void PrepareConsole() { _setmode(_fileno(stdout), _O_BINARY); }
 
 void PrepareFileWrites() {}
 
+void PrepareAllocator() {}
+
 int LastSystemError() {
   DWORD code = GetLastError();
   return code ? static_cast<int>(code) : ERROR_GEN_FAILURE;

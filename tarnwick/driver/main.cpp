@@ -10,6 +10,7 @@ int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "C");
   tarnwick::PrepareConsole();
   tarnwick::PrepareFileWrites();
+  tarnwick::PrepareAllocator();
   std::vector<std::string> args(argv, argv + argc);
   tarnwick::RunState run;
   return tarnwick::RunTarnwick(run, args);

@@ -18,6 +18,11 @@ void PrepareConsole();
 // the program reports (removing the cut file) instead of ending the process
 // with a signal. Nothing to do on Windows.
 void PrepareFileWrites();
+// Has the allocator take memory from the system in large steps: where each
+// thread's heap grows a page range at a time, every step changes the
+// process's mappings and holds up the page faults of all other threads
+// meanwhile. Nothing to do on Windows.
+void PrepareAllocator();
 
 // Creates or truncates a file for writing in binary mode (the XML writer
 // makes its own CR LF). A descriptor, or -1.

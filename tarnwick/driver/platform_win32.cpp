@@ -18,6 +18,8 @@ void PrepareConsole() {
 
 void PrepareFileWrites() {}
 
+void PrepareAllocator() {}
+
 int CreateOutputFile(const std::string& path) {
   return _open(path.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
 }
