@@ -161,9 +161,9 @@ void ScanSections(RunState& run) {
 }
 
 void RunHandlers(RunState& run) {
-  // Each list the airports take from is linked aside as soon as the last
-  // section that fills it is done, while the next ones decode and the
-  // airport section cuts its pieces.
+  // Each list the airports take from that is not linked yet is linked aside
+  // as soon as the last section that fills it is done, while the next ones
+  // decode and the airport section cuts its pieces.
   ListLinks links(run);
   SectionHandler* scenery = run.Handler(HandlerSlot::SceneryObject);
   if (scenery) scenery->airportPass = 0;
