@@ -233,15 +233,21 @@ void ReadNameList(RunState& run, const ByteView& record, uint32_t count, uint32_
     ReportDamage(run, "name list", record.fileOffset + listOffset);
     return;
   }
+  // Views of the mapped input, inserted all at once.
+  std::vector<KeptKey> names;
+  names.reserve(std::min<size_t>(count, record.size / 2));
+  bool damaged = false;
   for (uint32_t i = 0; i < count; ++i) {
     auto name = record.cstr(at);
     if (!name || name->size() > kLongestListedName) {
-      ReportDamage(run, "name list", record.fileOffset + listOffset);
-      return;
+      damaged = true;
+      break;
     }
-    InsertKept(table, *name, static_cast<uint32_t>(record.fileOffset + at));  // a view of the mapped input
+    names.push_back(KeptKey{*name, static_cast<uint32_t>(record.fileOffset + at)});
     at += name->size() + 1;
   }
+  InsertAllKept(table, names);
+  if (damaged) ReportDamage(run, "name list", record.fileOffset + listOffset);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "corvane/driver/sorted_table.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -105,6 +106,51 @@ long InsertKept(SortedTable& table, std::string_view key, uint32_t value) {
   });
 }
 
+void InsertAllKept(SortedTable& table, const std::vector<KeptKey>& keys) {
+  const size_t n = keys.size();
+  if (!table.sorted || !table.stored.empty() || n < 2 || n > UINT32_MAX / 2) {
+    for (const KeptKey& k : keys) InsertKept(table, k.key, k.value);
+    return;
+  }
+  for (const KeptKey& k : keys)
+    if (k.key.size() > UINT32_MAX / 2) throw std::bad_alloc();
+  // The keys in key order, equal keys in insert order (a name list comes in
+  // key order already: that costs one look at each).
+  std::vector<uint32_t> byKey(n);
+  for (uint32_t i = 0; i < n; ++i) byKey[i] = i;
+  auto before = [&keys](uint32_t a, uint32_t b) { return keys[a].key < keys[b].key; };
+  if (!std::is_sorted(byKey.begin(), byKey.end(), before)) std::stable_sort(byKey.begin(), byKey.end(), before);
+  // Of equal keys the first is kept where duplicates are refused; where they
+  // are allowed, the one inserted last goes first.
+  std::vector<bool> kept(n, true);
+  for (size_t i = 0; i < n;) {
+    size_t end = i + 1;
+    while (end < n && keys[byKey[end]].key == keys[byKey[i]].key) ++end;
+    if (table.duplicates == 1)
+      for (size_t j = i + 1; j < end; ++j) kept[byKey[j]] = false;
+    else
+      std::reverse(byKey.begin() + static_cast<std::ptrdiff_t>(i), byKey.begin() + static_cast<std::ptrdiff_t>(end));
+    i = end;
+  }
+  // Stored in insert order, each at the place its insert gives it.
+  std::vector<uint32_t> placeOf(n);
+  uint32_t places = 0;
+  for (uint32_t i = 0; i < n; ++i) {
+    if (!kept[i]) continue;
+    placeOf[i] = places++;
+    table.stored.push_back(
+        sorted_table_detail::StoredEntry{keys[i].key.data(), static_cast<uint32_t>(keys[i].key.size()), 0, keys[i].value});
+    if (placeOf[i] == table.capacity) table.capacity = GrownCapacity(table.capacity);
+  }
+  std::vector<uint32_t> inOrder;
+  inOrder.reserve(places);
+  for (uint32_t i : byKey)
+    if (kept[i]) inOrder.push_back(placeOf[i]);
+  table.order.build(inOrder);
+  table.viewCurrent = false;
+  table.staleLookups = 0;
+}
+
 void Clear(SortedTable& table) {
   table.order.clear();
   table.view.clear();
@@ -134,6 +180,45 @@ void BuildView(const SortedTable& table) {
 void MakeViewCurrent(SortedTable& table) {
   if (table.sorted && !table.viewCurrent) BuildView(table);
 }
+
+namespace sorted_table_detail {
+
+void CountingTree::build(const std::vector<uint32_t>& inOrder) {
+  clear();
+  for (uint32_t place = 0; place < inOrder.size(); ++place) nodes_.push_back({place, kNone, kNone, 1});
+  // The places in key order, each below the last one before it of higher
+  // priority: the right spine of the tree so far is kept from the root down.
+  std::vector<uint32_t>& spine = path_;
+  for (uint32_t place : inOrder) {
+    const uint64_t priority = Priority(place);
+    uint32_t below = kNone;
+    while (!spine.empty() && Priority(spine.back()) < priority) {
+      below = spine.back();
+      spine.pop_back();
+    }
+    nodes_[place].left = below;
+    if (!spine.empty()) nodes_[spine.back()].right = place;
+    spine.push_back(place);
+  }
+  root_ = spine.empty() ? kNone : spine.front();
+  spine.clear();
+  // The subtree sizes, children before their parent.
+  std::vector<std::pair<uint32_t, bool>> stack;
+  if (root_ != kNone) stack.push_back({root_, false});
+  while (!stack.empty()) {
+    auto [n, childrenDone] = stack.back();
+    stack.pop_back();
+    if (childrenDone) {
+      Update(n);
+      continue;
+    }
+    stack.push_back({n, true});
+    if (nodes_[n].left != kNone) stack.push_back({nodes_[n].left, false});
+    if (nodes_[n].right != kNone) stack.push_back({nodes_[n].right, false});
+  }
+}
+
+}  // namespace sorted_table_detail
 
 std::optional<SortedTableEntry> EntryAt(const SortedTable& table, size_t position) {
   if (position >= table.stored.size()) return std::nullopt;

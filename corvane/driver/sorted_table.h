@@ -53,6 +53,10 @@ class CountingTree {
   // whether a stored place comes before it.
   template <typename Below>
   size_t rank(Below below) const;
+  // Builds the tree of places 0 to n - 1 from scratch, `inOrder` holding
+  // each once in key order: the tree their inserts in place order leave,
+  // since a treap's shape follows from its order and priorities alone.
+  void build(const std::vector<uint32_t>& inOrder);
   // The store place at a position (below size()).
   uint32_t at(size_t position) const;
   // Every store place in order.
@@ -225,6 +229,14 @@ long Insert(SortedTable& table, std::string_view key, uint32_t value, std::strin
 // name in the mapped input, followed by its NUL there) with no text: the
 // table keeps a view of the key, no copy. Returns as Insert does.
 long InsertKept(SortedTable& table, std::string_view key, uint32_t value);
+// Inserts the keys with InsertKept, one after another (what each would
+// return is not given), in far less time where the table is empty: the
+// keys ordered at once, the tree built from that order.
+struct KeptKey {
+  std::string_view key;
+  uint32_t value = 0;
+};
+void InsertAllKept(SortedTable& table, const std::vector<KeptKey>& keys);
 // Frees every entry; count and capacity become 0.
 void Clear(SortedTable& table);
 // The capacity after one growth step from `capacity`.

@@ -137,6 +137,67 @@ TEST(SortedTable, ManyInsertsAgreeWithASortedList) {
   }
 }
 
+// Keys inserted all at once (a name list) make the table that inserting them
+// one by one makes: entries, positions, searches, refused or ordered
+// duplicates, and the table goes on taking inserts alike after. In key order
+// already, shuffled, and into a table that holds entries (one by one then).
+TEST(SortedTable, KeysInsertedAtOnceMakeTheTableOfSingleInserts) {
+  std::mt19937 random(29);
+  std::vector<std::string> texts;
+  for (int i = 0; i < 4000; ++i) {
+    int n = static_cast<int>(random() % 900);
+    texts.push_back(n % 4 == 0 ? std::to_string(n) : std::to_string(n) + std::string(static_cast<size_t>(n % 3), 'x'));
+  }
+  std::vector<std::string> inOrder = texts;
+  std::sort(inOrder.begin(), inOrder.end());
+  struct Case {
+    const char* name;
+    const std::vector<std::string>* keys;
+    bool filledBefore;
+  };
+  const Case cases[] = {{"shuffled", &texts, false}, {"in key order", &inOrder, false}, {"into a table that holds entries", &texts, true}};
+  for (const Case& c : cases) {
+    for (int duplicates : {0, 1}) {
+      SCOPED_TRACE(testing::Message() << c.name << ", duplicates " << duplicates);
+      corvane::SortedTable single, atOnce;
+      corvane::Create(single, true, duplicates);
+      corvane::Create(atOnce, true, duplicates);
+      if (c.filledBefore) {
+        corvane::InsertKept(single, "500", 1);
+        corvane::InsertKept(atOnce, "500", 1);
+      }
+      std::vector<corvane::KeptKey> keys;
+      for (size_t i = 0; i < c.keys->size(); ++i) {
+        keys.push_back({(*c.keys)[i], static_cast<uint32_t>(100 + i)});
+        corvane::InsertKept(single, (*c.keys)[i], static_cast<uint32_t>(100 + i));
+      }
+      corvane::InsertAllKept(atOnce, keys);
+      auto same = [&] {
+        ASSERT_EQ(corvane::EntryCount(atOnce), corvane::EntryCount(single));
+        std::vector<corvane::SortedTableEntry> a = corvane::Entries(atOnce), b = corvane::Entries(single);
+        for (size_t i = 0; i < a.size(); ++i) {
+          ASSERT_EQ(a[i].key, b[i].key) << i;
+          ASSERT_EQ(a[i].value, b[i].value) << i;
+          ASSERT_EQ(corvane::EntryAt(atOnce, i)->value, b[i].value) << i;
+        }
+        for (int n = -1; n < 901; n += 7) {
+          for (const std::string& key : {std::to_string(n), std::to_string(n) + "x"}) {
+            corvane::FindResult x = corvane::Find(atOnce, key), y = corvane::Find(single, key);
+            ASSERT_EQ(x.found, y.found) << key;
+            ASSERT_EQ(x.position, y.position) << key;
+          }
+        }
+      };
+      same();
+      for (int i = 0; i < 300; ++i) {
+        const std::string key = std::to_string(random() % 950);
+        ASSERT_EQ(corvane::InsertKept(atOnce, key, 9000 + i), corvane::InsertKept(single, key, 9000 + i)) << key;
+      }
+      same();
+    }
+  }
+}
+
 TEST(SortedTable, UnsortedTableAppends) {
   corvane::SortedTable table;
   corvane::Create(table, false, 0);
