@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <random>
@@ -189,8 +190,10 @@ TEST(SortedTable, KeysInsertedAtOnceMakeTheTableOfSingleInserts) {
         }
       };
       same();
+      // Kept keys stay where they lie while the tables hold them.
+      std::deque<std::string> more;
       for (int i = 0; i < 300; ++i) {
-        const std::string key = std::to_string(random() % 950);
+        const std::string& key = more.emplace_back(std::to_string(random() % 950));
         ASSERT_EQ(corvane::InsertKept(atOnce, key, 9000 + i), corvane::InsertKept(single, key, 9000 + i)) << key;
       }
       same();
