@@ -406,36 +406,38 @@ void DecodeAirports(RunState& run, uint32_t /*count*/, uint32_t offset, uint32_t
   }
 }
 
+void IndexTerminalWaypoints(RunState& run, unsigned threads) {
+  KeyedGatheredList& list = run.Lists.TerminalWaypointList;
+  if (threads > 1) {
+    // Each thread's reader of the keys, with room of its own.
+    struct KeyReader {
+      FieldText text;
+      const char* operator()(const GatheredNode& node) { return TerminalWaypointKeyOf(text)(node); }
+    };
+    list.IndexAllSideBySide([] { return KeyReader{}; }, threads);
+    return;
+  }
+  FieldText text;
+  // A node's key is its own second value: nothing of the file to read ahead.
+  list.IndexAll(TerminalWaypointKeyOf(text), [](const GatheredNode& node) { return node.second; });
+}
+
+void PlaceTaxiwaySigns(RunState& run) { run.Lists.TaxiwaySignList.PlaceAll(SignPositionOf(run)); }
+
 void FreezeGatheredLists(RunState& run, unsigned threads) {
   const bool sideBySide = threads > 1;
   // The three lists are indexed side by side, each on a thread of its own
   // where the system gives one: the workers wait for all of them. The ILS
   // and the terminal waypoints read their keys on the threads that the
-  // signs leave, half each.
+  // signs leave, half each. (A list indexed before, aside, has nothing left.)
   const unsigned keyThreads = threads > 3 ? (threads - 1) / 2 : 1;
-  auto waypoints = [&run, keyThreads] {
-    KeyedGatheredList& list = run.Lists.TerminalWaypointList;
-    if (keyThreads > 1) {
-      // Each thread's reader of the keys, with room of its own.
-      struct KeyReader {
-        FieldText text;
-        const char* operator()(const GatheredNode& node) { return TerminalWaypointKeyOf(text)(node); }
-      };
-      list.IndexAllSideBySide([] { return KeyReader{}; }, keyThreads);
-      return;
-    }
-    FieldText text;
-    // A node's key is its own second value: nothing of the file to read ahead.
-    list.IndexAll(TerminalWaypointKeyOf(text), [](const GatheredNode& node) { return node.second; });
-  };
-  auto signs = [&run] { run.Lists.TaxiwaySignList.PlaceAll(SignPositionOf(run)); };
   std::future<void> aside[2];
   auto start = [sideBySide](std::future<void>& helper, auto job) {
     if (!sideBySide) return job();
     helper = StartAside(job);
   };
-  start(aside[0], waypoints);
-  start(aside[1], signs);
+  start(aside[0], [&run, keyThreads] { IndexTerminalWaypoints(run, keyThreads); });
+  start(aside[1], [&run] { PlaceTaxiwaySigns(run); });
   IndexIlsList(run, keyThreads);
   // An exception of a helper (out of memory) comes out here.
   for (std::future<void>& helper : aside)

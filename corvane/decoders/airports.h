@@ -29,6 +29,12 @@ void DecodeAirports(RunState& run, uint32_t count, uint32_t offset, uint32_t len
 // what `taken` marks, so that they read as if the airports had taken from
 // them directly.
 void FreezeGatheredLists(RunState& run, unsigned threads);
+// Indexes the terminal waypoints gathered so far (reading their keys on
+// `threads` threads), or places the taxiway signs: the steps of
+// FreezeGatheredLists for one list, which it then finds done. The walk
+// takes them aside as soon as no band can add to the list.
+void IndexTerminalWaypoints(RunState& run, unsigned threads);
+void PlaceTaxiwaySigns(RunState& run);
 void ThawGatheredLists(RunState& run, const GatheredTakes& taken);
 
 // The common signature of the airport subrecord writers: element name,

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <deque>
 #include <exception>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -107,6 +108,16 @@ struct WalkTasks::State {
   std::unique_ptr<Task> open;
   size_t closed = 0;  // tasks handed on so far
   bool reachedAirports = false;
+  // The lists that no later band adds to are indexed aside while the walk
+  // goes on (see Early), each once the tasks that may add to it are written.
+  struct Early {
+    uint32_t fillingType;  // the bands that add to the list
+    void (*index)(RunState& run, unsigned threads);
+    size_t writtenBefore = SIZE_MAX;  // the tasks to write first, once known
+    std::future<void> done;
+  };
+  Early early[2] = {{kSceneryObjects, [](RunState& run, unsigned) { PlaceTaxiwaySigns(run); }, SIZE_MAX, {}},
+                    {kWaypoints, IndexTerminalWaypoints, SIZE_MAX, {}}};
   // From the first airport band on, the gathered lists are frozen and the
   // airports of every task, wherever decoded, take through a GatheredTakes.
   // These are the takes of the tasks written so far: a task decoded on the
@@ -128,6 +139,7 @@ struct WalkTasks::State {
   const Task* awaited = nullptr;
   std::deque<std::unique_ptr<Task>> queue;
   size_t nextEmit = 0;
+  size_t nextEmitted = 0;  // nextEmit, read by this thread alone
   size_t nextClaim = 0;
   bool stopping = false;
   std::vector<std::thread> workers;
@@ -291,6 +303,7 @@ struct WalkTasks::State {
     Close();
     EmitAll();
     ShareNameTables(run);
+    WaitForEarlyIndexes();
     FreezeGatheredLists(run, workerCount + 1);
     taken.Reset(run.Lists, false);
     run.FrozenLists = &run.Lists;
@@ -338,6 +351,7 @@ struct WalkTasks::State {
   }
 
   void Add(const WalkStep& step) {
+    NoteType(step);
     size_t bytes = InputBytes(step);
     size_t largest = step.kind == WalkStep::kBand ? kLargestWorkerInput : kLargestRecordOnWorker;
     bool mainOnly = !OnWorker(step) || bytes > largest;
@@ -351,6 +365,39 @@ struct WalkTasks::State {
       open->mainOnly = true;
       Close();
     }
+  }
+
+  // The walk takes the types in descending order: once a step of a lower
+  // type comes, no band adds to the lists of the higher ones any more.
+  void NoteType(const WalkStep& step) {
+    uint32_t type;
+    if (step.kind == WalkStep::kBand)
+      type = step.type;
+    else if (step.kind == WalkStep::kObjectTypeComment)
+      type = step.values[0];
+    else
+      return;
+    for (Early& list : early)
+      if (type < list.fillingType && list.writtenBefore == SIZE_MAX) list.writtenBefore = closed + (open ? 1 : 0);
+  }
+
+  // Starts indexing aside each list whose tasks are written, with workers
+  // beside this thread (else the freeze indexes it). Not under the mutex.
+  void StartEarlyIndexes() {
+    if (workerCount == 0 || frozen) return;
+    for (Early& list : early) {
+      if (list.done.valid() || list.writtenBefore == SIZE_MAX || nextEmitted < list.writtenBefore) continue;
+      const unsigned threads = std::max(1u, workerCount / 2);
+      list.done = StartAside([this, &list, threads] { list.index(run, threads); });
+      list.writtenBefore = 0;  // started (or done here)
+    }
+  }
+
+  // Waits for the lists indexed aside; an exception of one (out of memory)
+  // comes out here.
+  void WaitForEarlyIndexes() {
+    for (Early& list : early)
+      if (list.done.valid()) list.done.get();
   }
 
   void Close() {
@@ -419,6 +466,9 @@ struct WalkTasks::State {
     queue.pop_front();
     ++nextEmit;
     WakeOne();
+    lock.unlock();
+    ++nextEmitted;
+    StartEarlyIndexes();
   }
 };
 
