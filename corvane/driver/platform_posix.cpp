@@ -20,10 +20,10 @@ void PrepareFileWrites() { std::signal(SIGXFSZ, SIG_IGN); }
 
 void PrepareAllocator() {
 #if defined(__GLIBC__)
-  // 16 MB: the threads that fill the association lists side by side spent
-  // half their time waiting for each other's heap steps of 128 KB. Room
-  // taken this way and never touched takes no memory.
-  ::mallopt(M_TOP_PAD, 16 << 20);
+  // 2 MB: in steps of 128 KB the 1x airport run took 6 % longer. Larger
+  // steps gained nothing more and kept more of what the workers freed in
+  // their heaps (9 MB more on the 4x airport run with 16 MB).
+  ::mallopt(M_TOP_PAD, 2 << 20);
 #endif
 }
 
