@@ -26,8 +26,11 @@ using NdbList = tarnwick::KeyedEntryList<NdbEntry>;
 // byte at its tag's offset, so the list keeps it by position as it keeps
 // the records of a run.
 struct TagBook {
-  std::vector<uint8_t> bytes = std::vector<uint8_t>(8192);
-  ByteView image{bytes.data(), bytes.size()};
+  explicit TagBook(size_t size = 8192) : bytes(size), image(bytes.data(), bytes.size()) {}
+  TagBook(const TagBook&) = delete;
+  TagBook& operator=(const TagBook&) = delete;
+  std::vector<uint8_t> bytes;
+  ByteView image;
   std::vector<std::string> tags;
 
   ByteView Record(const std::string& tag) {
@@ -157,9 +160,7 @@ TEST(KeyedEntryList, MatchesAListSearchedFromItsHead) {
   for (int round = 0; round < 24; ++round) {
     const bool many = round % 3 == 2;
     auto pick = [&]() { return many ? "K" + std::to_string(random() % 3000) : few[random() % 5]; };
-    TagBook book;
-    book.bytes.resize(many ? 20000 : 8192);
-    book.image = ByteView(book.bytes.data(), book.bytes.size());
+    TagBook book(many ? 20000 : 8192);
     NdbList list(&book.image);
     std::list<std::pair<std::string, std::string>> plain;  // airport, tag
     int next = 0;
@@ -220,9 +221,7 @@ TEST(KeyedEntryList, MatchesAListSearchedFromItsHead) {
 // table's growth; it must take as a list linked one entry at a time.
 TEST(KeyedEntryList, FilledInBulkTakesAsFilledOneByOne) {
   std::mt19937 random(1701);
-  TagBook book;
-  book.bytes.resize(20000);
-  book.image = ByteView(book.bytes.data(), book.bytes.size());
+  TagBook book(20000);
   NdbList bulk(&book.image), single(&book.image);
   for (int part = 0; part < 40; ++part) {
     NdbList gathered(&book.image);
@@ -264,9 +263,7 @@ TEST(KeyedEntryList, FilledInBulkTakesAsFilledOneByOne) {
 // later ones are added, and an empty one changes nothing.
 TEST(KeyedEntryList, AbsorbedTakesAsAppended) {
   std::mt19937 random(4242);
-  TagBook book;
-  book.bytes.resize(6000);
-  book.image = ByteView(book.bytes.data(), book.bytes.size());
+  TagBook book(6000);
   NdbList absorbed(&book.image), appended(&book.image);
   for (int part = 0; part < 6; ++part) {
     NdbList gathered(&book.image);
