@@ -147,7 +147,9 @@ void InsertAllKept(SortedTable& table, const std::vector<KeptKey>& keys) {
   for (uint32_t i : byKey)
     if (kept[i]) inOrder.push_back(placeOf[i]);
   table.order.build(inOrder);
-  table.viewCurrent = false;
+  // The key-order view is that order itself.
+  table.view = std::move(inOrder);
+  table.viewCurrent = true;
   table.staleLookups = 0;
 }
 
