@@ -114,10 +114,11 @@ struct WalkTasks::State {
     uint32_t fillingType;  // the bands that add to the list
     void (*index)(RunState& run, unsigned threads);
     size_t writtenBefore = SIZE_MAX;  // the tasks to write first, once known
-    std::future<void> done;
+    bool started = false;
+    std::future<void> done;  // empty when the system gave no thread: indexed here
   };
-  Early early[2] = {{kSceneryObjects, [](RunState& run, unsigned) { PlaceTaxiwaySigns(run); }, SIZE_MAX, {}},
-                    {kWaypoints, IndexTerminalWaypoints, SIZE_MAX, {}}};
+  Early early[2] = {{kSceneryObjects, [](RunState& run, unsigned) { PlaceTaxiwaySigns(run); }, SIZE_MAX, false, {}},
+                    {kWaypoints, IndexTerminalWaypoints, SIZE_MAX, false, {}}};
   // From the first airport band on, the gathered lists are frozen and the
   // airports of every task, wherever decoded, take through a GatheredTakes.
   // These are the takes of the tasks written so far: a task decoded on the
@@ -139,7 +140,6 @@ struct WalkTasks::State {
   const Task* awaited = nullptr;
   std::deque<std::unique_ptr<Task>> queue;
   size_t nextEmit = 0;
-  size_t nextEmitted = 0;  // nextEmit, read by this thread alone
   size_t nextClaim = 0;
   bool stopping = false;
   std::vector<std::thread> workers;
@@ -382,14 +382,15 @@ struct WalkTasks::State {
   }
 
   // Starts indexing aside each list whose tasks are written, with workers
-  // beside this thread (else the freeze indexes it). Not under the mutex.
+  // beside this thread (else the freeze indexes it). Not under the mutex:
+  // only this thread changes nextEmit.
   void StartEarlyIndexes() {
     if (workerCount == 0 || frozen) return;
     for (Early& list : early) {
-      if (list.done.valid() || list.writtenBefore == SIZE_MAX || nextEmitted < list.writtenBefore) continue;
+      if (list.started || list.writtenBefore == SIZE_MAX || nextEmit < list.writtenBefore) continue;
       const unsigned threads = std::max(1u, workerCount / 2);
+      list.started = true;
       list.done = StartAside([this, &list, threads] { list.index(run, threads); });
-      list.writtenBefore = 0;  // started (or done here)
     }
   }
 
@@ -467,7 +468,6 @@ struct WalkTasks::State {
     ++nextEmit;
     WakeOne();
     lock.unlock();
-    ++nextEmitted;
     StartEarlyIndexes();
   }
 };
