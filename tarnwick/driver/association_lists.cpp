@@ -85,16 +85,6 @@ void TaxiwaySignList::AppendAll(const TaxiwaySignList& other) {
                     [&](Node& node) { AdoptRecord(node, other.records_, records_); });
 }
 
-void TaxiwaySignList::Absorb(TaxiwaySignList& other) {
-  if (other.nodes_.end() == 0) return;
-  if (!shared_ && !other.shared_ && records_.KeepsNoneAside() && nodes_.TakeWhole(other.nodes_)) {
-    records_.TakeAside(other.records_);
-    return;
-  }
-  AppendAll(other);
-  other = TaxiwaySignList(other.records_.Image());
-}
-
 TaxiwaySignEntry TaxiwaySignList::Unpack(uint32_t pos) const {
   const Node& n = nodes_[pos];
   return TaxiwaySignEntry{n.latitude(), n.longitude(), records_.View(n.record)};

@@ -127,13 +127,9 @@ class RecordStore {
   Ref Adopt(const RecordStore& from, Ref ref) { return ref.at & kAside ? Keep(from.View(ref)) : ref; }
   // Whether Adopt leaves every reference of this store as it is.
   bool KeepsNoneAside() const { return aside_.empty(); }
-  // Takes the side list of `from`, a store over the same image, when this
-  // one keeps nothing aside: every reference of `from` is then one here.
-  bool TakeAside(RecordStore& from) {
-    if (!aside_.empty()) return false;
-    aside_.swap(from.aside_);
-    return true;
-  }
+  // Takes the side list of `from`, a store over the same image; this one
+  // must keep nothing aside: every reference of `from` is then one here.
+  void TakeAside(RecordStore& from) { aside_.swap(from.aside_); }
 
  private:
   static constexpr uint32_t kAside = 0x80000000;
@@ -653,6 +649,19 @@ void AdoptRecord(Stored& s, const RecordStore& from, RecordStore& to) {
     s.list = to.Adopt(from, s.list);
 }
 
+// Absorb of the lists below, which keep their nodes, records and frozen
+// state alike: `from`'s entries added to `to`, `from` left empty.
+template <typename List>
+void AbsorbInto(List& to, List& from) {
+  if (from.nodes_.end() == 0) return;  // touches nothing, as AppendAll
+  if (!to.shared_ && !from.shared_ && to.records_.KeepsNoneAside() && to.nodes_.TakeWhole(from.nodes_)) {
+    to.records_.TakeAside(from.records_);
+    return;
+  }
+  to.AppendAll(from);
+  from = List(from.records_.Image());
+}
+
 // Entries in the order they were added, indexed by their ident (see
 // EntryPacking<Entry>::Key), so that the entries of one ident are found
 // without walking all the others. An entry whose ident has no key (longer
@@ -687,15 +696,7 @@ class KeyedEntryList {
   }
   // As AppendAll, `other` left empty: into a list that never held an entry
   // its entries move over whole, linked as they were, without a copy.
-  void Absorb(KeyedEntryList& other) {
-    if (other.nodes_.end() == 0) return;  // touches nothing, as AppendAll
-    if (!shared_ && !other.shared_ && records_.KeepsNoneAside() && nodes_.TakeWhole(other.nodes_)) {
-      records_.TakeAside(other.records_);
-      return;
-    }
-    AppendAll(other);
-    other = KeyedEntryList(other.records_.Image());
-  }
+  void Absorb(KeyedEntryList& other) { AbsorbInto(*this, other); }
 
   bool empty() const {
     if (!shared_) return nodes_.empty();
@@ -849,6 +850,9 @@ class KeyedEntryList {
     });
   }
 
+  template <typename List>
+  friend void AbsorbInto(List& to, List& from);
+
   Nodes nodes_;
   RecordStore records_;
   const KeyedEntryList* shared_ = nullptr;  // set while frozen
@@ -867,7 +871,7 @@ class TaxiwaySignList {
   // order, as push_back would.
   void AppendAll(const TaxiwaySignList& other);
   // As KeyedEntryList::Absorb.
-  void Absorb(TaxiwaySignList& other);
+  void Absorb(TaxiwaySignList& other) { AbsorbInto(*this, other); }
 
   bool empty() const { return nodes_.empty(); }
   size_t size() const { return nodes_.size(); }
@@ -924,6 +928,9 @@ class TaxiwaySignList {
   std::vector<uint32_t> Collect(uint32_t minLatitude, uint32_t maxLatitude, uint32_t minLongitude,
                                 uint32_t maxLongitude);
   TaxiwaySignEntry Unpack(uint32_t pos) const;
+
+  template <typename List>
+  friend void AbsorbInto(List& to, List& from);
 
   ChainedNodes<Node> nodes_;
   RecordStore records_;
