@@ -262,15 +262,13 @@ void ProcessSubsections(RunState& run, SectionHandler& handler) {
   const ByteView& file = handler.fileBase;
   uint32_t count = handler.sectionEntry.u32(SectionEntry::kSubsectionCount);
   uint32_t tableOffset = handler.sectionEntry.u32(SectionEntry::kSubsectionTable);
-  uint32_t type = handler.SectionType();
-  bool twoLevel = type == 0x20 || type == 0x23;
-
   auto table = file.sub(tableOffset, size_t{count} * kSubsectionEntrySize);
   if (!table) {
     ReportDamage(run, "subsection table", tableOffset);
     return;
   }
-  if (!twoLevel) return;
+  // Only the two-level form is left: ClaimSubsections takes every section
+  // of the single-level form whose table lies in the file.
   handler.subsectionTable = *table;
 
   // Data that an entry of this pass decoded before are not decoded again.
