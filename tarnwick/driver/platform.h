@@ -44,6 +44,18 @@ void ReturnFreedMemory();
 uint8_t* AllocateInputBuffer(size_t length);
 void ReleaseInputBuffer(uint8_t* buffer);
 
+// Maps the first `length` bytes (at least one) of a plain file opened for
+// reading, read-only: the bytes are then read from the system's file cache
+// in place, nothing copied. Null where the system does not map it (the file
+// is then read). A page that the file no longer covers when it is read
+// (another process cut the file meanwhile) reads as zeros instead of ending
+// the process, and InputMappingCut then tells. Nothing is mapped on Windows.
+const uint8_t* MapInputFile(int fd, size_t length);
+void UnmapInputFile(const uint8_t* base, size_t length);
+// True when some page of the mapping at `base` lay past the file's end when
+// it was read, so that its bytes were not the file's.
+bool InputMappingCut(const uint8_t* base);
+
 // Reads the first `length` bytes of a file opened for reading and not read
 // yet into `to`, and leaves the stream after them. The count read: `length`
 // when all of them were read, less otherwise. A large file is read in

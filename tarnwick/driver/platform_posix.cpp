@@ -113,6 +113,109 @@ uint8_t* AllocateInputBuffer(size_t length) {
 
 void ReleaseInputBuffer(uint8_t* buffer) { std::free(buffer); }
 
+namespace {
+
+// The input files mapped in this process (tests and the fuzz target make one
+// run after another in one process). A slot is taken by `used`; the bus
+// error handler reads `begin` (0: free) and `end` of each.
+struct MappedInput {
+  std::atomic<bool> used{false};
+  std::atomic<uintptr_t> begin{0};
+  std::atomic<uintptr_t> end{0};
+  std::atomic<bool> cut{false};
+};
+constexpr size_t kMostMappedInputs = 8;
+MappedInput g_mappedInputs[kMostMappedInputs];
+struct sigaction g_previousBusAction {};
+uintptr_t g_pageSize = 4096;
+
+// A read of a mapped page that the file no longer covers raises SIGBUS: the
+// rest of that mapping is replaced by zero pages, and the read is made again.
+// Any other bus error goes to the handler there was before, or ends the
+// process as it would have without this one.
+void OnBusError(int number, siginfo_t* info, void* context) {
+  auto at = reinterpret_cast<uintptr_t>(info->si_addr);
+  for (MappedInput& input : g_mappedInputs) {
+    uintptr_t begin = input.begin.load(std::memory_order_acquire);
+    uintptr_t end = input.end.load(std::memory_order_relaxed);
+    if (begin == 0 || at < begin || at >= end) continue;
+    uintptr_t page = at & ~(g_pageSize - 1);
+    void* zeros = ::mmap(reinterpret_cast<void*>(page), end - page, PROT_READ,
+                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
+    if (zeros == MAP_FAILED) break;
+    input.cut.store(true, std::memory_order_relaxed);
+    return;
+  }
+  if (g_previousBusAction.sa_flags & SA_SIGINFO) {
+    if (g_previousBusAction.sa_sigaction) return g_previousBusAction.sa_sigaction(number, info, context);
+  } else if (g_previousBusAction.sa_handler != SIG_DFL && g_previousBusAction.sa_handler != SIG_IGN) {
+    return g_previousBusAction.sa_handler(number);
+  }
+  ::signal(SIGBUS, SIG_DFL);
+  ::raise(SIGBUS);
+}
+
+bool InstallBusHandler() {
+  static const bool installed = [] {
+    long page = ::sysconf(_SC_PAGESIZE);
+    if (page <= 0 || (page & (page - 1)) != 0) return false;
+    g_pageSize = static_cast<uintptr_t>(page);
+    struct sigaction action {};
+    action.sa_sigaction = OnBusError;
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+    sigemptyset(&action.sa_mask);
+    return ::sigaction(SIGBUS, &action, &g_previousBusAction) == 0;
+  }();
+  return installed;
+}
+
+MappedInput* FindMappedInput(const uint8_t* base) {
+  auto at = reinterpret_cast<uintptr_t>(base);
+  for (MappedInput& input : g_mappedInputs)
+    if (input.begin.load(std::memory_order_acquire) == at) return &input;
+  return nullptr;
+}
+
+}  // namespace
+
+const uint8_t* MapInputFile(int fd, size_t length) {
+  if (length == 0 || length > SIZE_MAX - g_pageSize || !InstallBusHandler()) return nullptr;
+  MappedInput* slot = nullptr;
+  for (MappedInput& input : g_mappedInputs) {
+    if (!input.used.exchange(true, std::memory_order_acquire)) {
+      slot = &input;
+      break;
+    }
+  }
+  if (!slot) return nullptr;
+  void* base = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE, fd, 0);
+  if (base == MAP_FAILED) {
+    slot->used.store(false, std::memory_order_release);
+    return nullptr;
+  }
+  // A file not in the system's cache yet is read ahead whole, not a page
+  // range at a time as the reads come to it.
+  ::madvise(base, length, MADV_WILLNEED);
+  auto begin = reinterpret_cast<uintptr_t>(base);
+  slot->cut.store(false, std::memory_order_relaxed);
+  slot->end.store(begin + (length + g_pageSize - 1) / g_pageSize * g_pageSize, std::memory_order_relaxed);
+  slot->begin.store(begin, std::memory_order_release);
+  return static_cast<const uint8_t*>(base);
+}
+
+void UnmapInputFile(const uint8_t* base, size_t length) {
+  MappedInput* slot = FindMappedInput(base);
+  if (!slot) return;
+  slot->begin.store(0, std::memory_order_release);
+  ::munmap(const_cast<uint8_t*>(base), length);
+  slot->used.store(false, std::memory_order_release);
+}
+
+bool InputMappingCut(const uint8_t* base) {
+  MappedInput* slot = FindMappedInput(base);
+  return slot && slot->cut.load(std::memory_order_relaxed);
+}
+
 size_t ReadFileStart(FILE* in, uint8_t* to, size_t length) {
   // Below this size one read is as fast; above it the copying and the
   // first touches of the memory are shared between threads.

@@ -41,6 +41,12 @@ uint8_t* AllocateInputBuffer(size_t length) { return static_cast<uint8_t*>(std::
 
 void ReleaseInputBuffer(uint8_t* buffer) { std::free(buffer); }
 
+const uint8_t* MapInputFile(int, size_t) { return nullptr; }
+
+void UnmapInputFile(const uint8_t*, size_t) {}
+
+bool InputMappingCut(const uint8_t*) { return false; }
+
 size_t ReadFileStart(FILE* in, uint8_t* to, size_t length) { return std::fread(to, 1, length, in); }
 
 bool CloseFile(int fd) { return _close(fd) == 0; }

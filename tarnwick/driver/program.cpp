@@ -42,11 +42,25 @@ namespace {
 
 // Called between the size step and the read; tests change the file there.
 SizeStepHook g_sizeStepHook = nullptr;
+SizeStepHook g_mappedHook = nullptr;
 
-// Reads the whole input file into the run's input image with one read.
-// Returns 0 or the number of the message that reports the failure. A file
-// that shrinks, grows or is written to between its size step and the end of
-// the read is a failed read, never taken as complete.
+// True unless the input is mapped and the file was cut, grown or written to
+// since its size step: the bytes read from the mapping may then be partly
+// another file's.
+bool InputUnchanged(const RunState& run) {
+  const RunState::InputMap& map = run.InputMapping;
+  if (!map.base) return true;
+  struct stat now {};
+  return !InputMappingCut(map.base) && fstat(fileno(map.file), &now) == 0 && now.st_size == map.state.st_size &&
+         SameModification(now, map.state);
+}
+
+// Makes the whole input file the run's input image, mapped where the system
+// maps it, else read with one read. Returns 0 or the number of the message
+// that reports the failure. A file that shrinks, grows or is written to
+// between its size step and the end of the read is a failed read, never
+// taken as complete; for a mapped file the read lasts until the handlers are
+// done.
 int ReadInput(RunState& run) {
   struct stat info {};
   FILE* in = std::fopen(run.InputName.c_str(), "rb");
@@ -58,6 +72,21 @@ int ReadInput(RunState& run) {
   }
   if (g_sizeStepHook) g_sizeStepHook(run.InputName);
   size_t length = static_cast<size_t>(info.st_size);
+  // A plain file is mapped: its bytes are read in place from the system's
+  // cache as the handlers come to them, nothing copied first. The file stays
+  // open so that the end of the run can see whether it stayed as it was.
+  if (S_ISREG(info.st_mode) && length > 0) {
+    if (const uint8_t* base = MapInputFile(fileno(in), length)) {
+      run.InputMapping.base = base;
+      run.InputMapping.length = length;
+      run.InputMapping.file = in;
+      run.InputMapping.state = info;
+      if (!InputUnchanged(run)) return 6;
+      if (g_mappedHook) g_mappedHook(run.InputName);
+      run.InputImage = ByteView(base, length);
+      return 0;
+    }
+  }
   run.InputBytes.reset(AllocateInputBuffer(length));
   if (!run.InputBytes) {
     std::fclose(in);
@@ -87,6 +116,7 @@ void WriteError(RunState& run, const char* text) {
 }  // namespace
 
 void SetSizeStepHook(SizeStepHook hook) { g_sizeStepHook = hook; }
+void SetMappedHook(SizeStepHook hook) { g_mappedHook = hook; }
 
 namespace {
 
@@ -146,6 +176,12 @@ int RunSteps(RunState& run, const std::vector<std::string>& args) {
 
   ScanSections(run);
   RunHandlers(run);
+  if (!InputUnchanged(run)) {
+    out.Close();  // its XML is dropped
+    RemoveCutOutput(run.OutputName);
+    WriteMessage(run, 6);
+    return 1;
+  }
 
   WriteText(out, "\n</FSData>\n");
   if (!out.Close()) {

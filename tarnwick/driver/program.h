@@ -19,6 +19,9 @@ std::string DefaultOutputName(const std::string& inputName);
 // and the read of the input (null: none).
 using SizeStepHook = void (*)(const std::string& name);
 void SetSizeStepHook(SizeStepHook hook);
+// Called once a mapped input has been found unchanged, before the handlers
+// read it; tests change the file there.
+void SetMappedHook(SizeStepHook hook);
 
 // The 24-character date text of the prologue ("Sat Jan 06 18:28:23 2007"):
 // the local time now, or the UTC moment that SOURCE_DATE_EPOCH gives.

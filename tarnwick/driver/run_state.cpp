@@ -10,4 +10,9 @@ RunState::~RunState() = default;
 
 void RunState::InputRelease::operator()(uint8_t* buffer) const { ReleaseInputBuffer(buffer); }
 
+RunState::InputMap::~InputMap() {
+  if (base) UnmapInputFile(base, length);
+  if (file) std::fclose(file);
+}
+
 }  // namespace tarnwick

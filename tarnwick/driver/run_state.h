@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <memory>
 #include <set>
+#include <sys/stat.h>
 #include <string>
 #include <utility>
 #include <vector>
@@ -98,6 +99,17 @@ struct RunState : AirportEntries {
     void operator()(uint8_t* buffer) const;
   };
   std::unique_ptr<uint8_t[], InputRelease> InputBytes;
+  // The input file when it is mapped instead of read: the mapping, the open
+  // file and its state when it was mapped. The mapping holds the file's
+  // bytes only while the file stays in that state.
+  struct InputMap {
+    const uint8_t* base = nullptr;
+    size_t length = 0;
+    FILE* file = nullptr;
+    struct stat state {};
+    ~InputMap();
+  };
+  InputMap InputMapping;
   ByteView InputImage;
 
   XmlFile XmlOut;

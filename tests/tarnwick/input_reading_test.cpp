@@ -1,10 +1,13 @@
 // The input read whole: a file that shrinks or grows between its size step
-// and its read is a read error, never taken as the complete file.
+// and its read is a read error, never taken as the complete file; a mapped
+// file is read until the handlers are done, and a change meanwhile is one
+// too.
 // Child processes, file locks and file size limits: POSIX hosts only.
 #ifndef _WIN32
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -81,6 +84,78 @@ TEST(ChangingInput, UnchangedFileIsReadWhole) {
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.err, "");
   EXPECT_NE(r.xml.find("<ExclusionRectangle"), std::string::npos);
+}
+
+enum class Cut { kToHeader, kByOneByte, kGrown, kWrittenOver };
+Cut gCut = Cut::kToHeader;
+
+void ChangeTheMappedInput(const std::string& name) {
+  struct stat info {};
+  ASSERT_EQ(::stat(name.c_str(), &info), 0);
+  switch (gCut) {
+    case Cut::kToHeader: ASSERT_EQ(::truncate(name.c_str(), 0x38), 0); break;
+    case Cut::kByOneByte: ASSERT_EQ(::truncate(name.c_str(), info.st_size - 1), 0); break;
+    case Cut::kGrown: ASSERT_EQ(::truncate(name.c_str(), info.st_size + 16), 0); break;
+    case Cut::kWrittenOver: {
+      // The same header and size, other bytes after the header, and a time
+      // of change that a write within the same tick of the system's clock
+      // could not leave unchanged.
+      std::string old = fixture::ReadFile(name);
+      Bytes bytes(old.begin(), old.end());
+      std::fill(bytes.begin() + 0x38, bytes.end(), 0xEE);
+      fixture::WriteFile(name, bytes);
+      const timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
+      ASSERT_EQ(::utimensat(AT_FDCWD, name.c_str(), times, 0), 0);
+      break;
+    }
+  }
+}
+
+TEST(ChangingInput, MappedFileChangedDuringTheRunIsAReadError) {
+  const std::pair<const char*, Cut> cases[] = {
+      {"cut to the header", Cut::kToHeader},
+      {"one byte short", Cut::kByOneByte},
+      {"grown", Cut::kGrown},
+      {"written over", Cut::kWrittenOver},
+  };
+  for (const auto& [name, cut] : cases) {
+    SCOPED_TRACE(name);
+    TempDir dir;
+    gCut = cut;
+    tarnwick::SetMappedHook(ChangeTheMappedInput);
+    auto r = fixture::RunTarnwickOn(dir, ExclusionFile());
+    tarnwick::SetMappedHook(nullptr);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out.rfind("Program Tarnwick  version 2006-12-01\n", 0), 0u);
+    EXPECT_TRUE(r.err.ends_with("Error in reading input file\n")) << r.err;
+    EXPECT_FALSE(fixture::FileExists(dir.file("out.xml")));
+  }
+}
+
+// A mapped page that the file no longer covers reads as zeros, and the
+// mapping says so; the pages the file still covers keep its bytes.
+TEST(ChangingInput, MappedPagesPastACutReadAsZeros) {
+  TempDir dir;
+  std::string in = dir.file("mapped.bgl");
+  const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+  Bytes bytes = fixture::PatternBytes(3 * page + 100);
+  for (bool cut : {false, true}) {
+    SCOPED_TRACE(cut);
+    fixture::WriteFile(in, bytes);
+    FILE* file = std::fopen(in.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    const uint8_t* base = tarnwick::MapInputFile(fileno(file), bytes.size());
+    ASSERT_NE(base, nullptr);
+    if (cut) {
+      ASSERT_EQ(::truncate(in.c_str(), static_cast<off_t>(page)), 0);
+    }
+    EXPECT_EQ(base[page - 1], bytes[page - 1]);
+    EXPECT_EQ(base[2 * page + 5], cut ? 0 : bytes[2 * page + 5]);
+    EXPECT_EQ(base[bytes.size() - 1], cut ? 0 : bytes.back());
+    EXPECT_EQ(tarnwick::InputMappingCut(base), cut);
+    tarnwick::UnmapInputFile(base, bytes.size());
+    std::fclose(file);
+  }
 }
 
 // Files of many sizes around the pieces a large file is read in come back
