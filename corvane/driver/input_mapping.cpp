@@ -1,7 +1,9 @@
 #include "corvane/driver/input_mapping.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -42,6 +44,7 @@ int TakeLock(const RunState& run, const char* lockName, int& lockFd) {
 
 // Called between the size step and the read; tests change the file there.
 SizeStepHook g_sizeStepHook = nullptr;
+SizeStepHook g_mappedHook = nullptr;
 
 constexpr const char* kChangedWhileRead = " - the file changed while it was read";
 
@@ -111,6 +114,101 @@ int ReadWhole(int fd, uint8_t* bytes, size_t size, const struct stat& before) {
   return 0;
 }
 
+// The files mapped in place in this process (tests and the fuzz target make
+// one run after another in one process). A slot is taken by `used`; the bus
+// error handler reads `begin` (0: free) and `end` of each.
+struct InPlaceMapping {
+  std::atomic<bool> used{false};
+  std::atomic<uintptr_t> begin{0};
+  std::atomic<uintptr_t> end{0};
+  std::atomic<bool> cut{false};
+};
+constexpr size_t kMostInPlaceMappings = 8;
+InPlaceMapping g_inPlace[kMostInPlaceMappings];
+struct sigaction g_previousBusAction {};
+uintptr_t g_pageSize = 4096;
+
+// A read of a mapped page that the file no longer covers raises SIGBUS: the
+// rest of that mapping is replaced by zero pages, and the read is made again.
+// Any other bus error goes to the handler there was before, or ends the
+// process as it would have without this one.
+void OnBusError(int number, siginfo_t* info, void* context) {
+  auto at = reinterpret_cast<uintptr_t>(info->si_addr);
+  for (InPlaceMapping& mapping : g_inPlace) {
+    uintptr_t begin = mapping.begin.load(std::memory_order_acquire);
+    uintptr_t end = mapping.end.load(std::memory_order_relaxed);
+    if (begin == 0 || at < begin || at >= end) continue;
+    uintptr_t page = at & ~(g_pageSize - 1);
+    void* zeros = ::mmap(reinterpret_cast<void*>(page), end - page, PROT_READ,
+                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
+    if (zeros == MAP_FAILED) break;
+    mapping.cut.store(true, std::memory_order_relaxed);
+    return;
+  }
+  if (g_previousBusAction.sa_flags & SA_SIGINFO) {
+    if (g_previousBusAction.sa_sigaction) return g_previousBusAction.sa_sigaction(number, info, context);
+  } else if (g_previousBusAction.sa_handler != SIG_DFL && g_previousBusAction.sa_handler != SIG_IGN) {
+    return g_previousBusAction.sa_handler(number);
+  }
+  ::signal(SIGBUS, SIG_DFL);
+  ::raise(SIGBUS);
+}
+
+bool InstallBusHandler() {
+  static const bool installed = [] {
+    long page = ::sysconf(_SC_PAGESIZE);
+    if (page <= 0 || (page & (page - 1)) != 0) return false;
+    g_pageSize = static_cast<uintptr_t>(page);
+    struct sigaction action {};
+    action.sa_sigaction = OnBusError;
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+    sigemptyset(&action.sa_mask);
+    return ::sigaction(SIGBUS, &action, &g_previousBusAction) == 0;
+  }();
+  return installed;
+}
+
+InPlaceMapping* FindInPlace(const uint8_t* base) {
+  auto at = reinterpret_cast<uintptr_t>(base);
+  for (InPlaceMapping& mapping : g_inPlace)
+    if (mapping.begin.load(std::memory_order_acquire) == at) return &mapping;
+  return nullptr;
+}
+
+// Maps the first `size` bytes of the open file read-only, or returns null.
+const uint8_t* MapInPlace(int fd, size_t size) {
+  if (size == 0 || size > SIZE_MAX - g_pageSize || !InstallBusHandler()) return nullptr;
+  InPlaceMapping* slot = nullptr;
+  for (InPlaceMapping& mapping : g_inPlace) {
+    if (!mapping.used.exchange(true, std::memory_order_acquire)) {
+      slot = &mapping;
+      break;
+    }
+  }
+  if (!slot) return nullptr;
+  void* base = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+  if (base == MAP_FAILED) {
+    slot->used.store(false, std::memory_order_release);
+    return nullptr;
+  }
+  // A file not in the system's cache yet is read ahead whole, not a page
+  // range at a time as the reads come to it.
+  ::madvise(base, size, MADV_WILLNEED);
+  auto begin = reinterpret_cast<uintptr_t>(base);
+  slot->cut.store(false, std::memory_order_relaxed);
+  slot->end.store(begin + (size + g_pageSize - 1) / g_pageSize * g_pageSize, std::memory_order_relaxed);
+  slot->begin.store(begin, std::memory_order_release);
+  return static_cast<const uint8_t*>(base);
+}
+
+void UnmapInPlace(const uint8_t* base, size_t size) {
+  InPlaceMapping* slot = FindInPlace(base);
+  if (!slot) return;
+  slot->begin.store(0, std::memory_order_release);
+  ::munmap(const_cast<uint8_t*>(base), size);
+  slot->used.store(false, std::memory_order_release);
+}
+
 }  // namespace
 
 std::string LockDirectoryPath(const RunState& run) {
@@ -135,7 +233,7 @@ std::string SystemErrorText(int code) {
   return TrimSystemText(std::strerror(code == kAlreadyExists ? EEXIST : code));
 }
 
-int MapFile(RunState& run, const std::string& name, const char* lockName, FileMapping& mapping) {
+int MapFile(RunState& run, const std::string& name, const char* lockName, FileMapping& mapping, bool inPlace) {
   UnmapFile(mapping);
   struct stat info {};
   if (::stat(name.c_str(), &info) != 0) {
@@ -169,8 +267,6 @@ int MapFile(RunState& run, const std::string& name, const char* lockName, FileMa
   }
   if (g_sizeStepHook) g_sizeStepHook(name);
 
-  // The file is read whole into memory of our own: a mapping of the file
-  // itself would die of SIGBUS when another process truncates it.
   struct stat opened {};
   if (::fstat(fd, &opened) != 0) {
     int code = ErrnoOrIo();
@@ -184,6 +280,20 @@ int MapFile(RunState& run, const std::string& name, const char* lockName, FileMa
     return kFileChanged;
   }
   size_t size = static_cast<size_t>(opened.st_size);
+  // Mapped in place, the bytes are read from the system's file cache as the
+  // decoders come to them, nothing copied first.
+  if (inPlace && S_ISREG(opened.st_mode)) {
+    if (const uint8_t* base = MapInPlace(fd, size)) {
+      mapping.base = base;
+      mapping.size = size;
+      mapping.inPlace = true;
+      mapping.mappedSize = opened.st_size;
+      mapping.mappedTime = opened.st_mtim;
+      if (g_mappedHook) g_mappedHook(name);
+      return 0;
+    }
+  }
+  // Otherwise the file is read whole into memory of our own.
   void* base = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (base == MAP_FAILED) {
     int code = ErrnoOrIo();
@@ -211,9 +321,24 @@ int MapFile(RunState& run, const std::string& name, const char* lockName, FileMa
 }
 
 void SetSizeStepHook(SizeStepHook hook) { g_sizeStepHook = hook; }
+void SetMappedHook(SizeStepHook hook) { g_mappedHook = hook; }
+
+int CheckMappedFile(RunState& run, const std::string& name, const FileMapping& mapping) {
+  if (!mapping.inPlace) return 0;
+  struct stat now {};
+  const InPlaceMapping* slot = FindInPlace(mapping.base);
+  if (slot && !slot->cut.load(std::memory_order_relaxed) && ::fstat(mapping.fd, &now) == 0 &&
+      now.st_size == mapping.mappedSize && SameMoment(now.st_mtim, mapping.mappedTime))
+    return 0;
+  ReportSystemError(run, "Can't read " + name + kChangedWhileRead, kFileChanged);
+  return kFileChanged;
+}
 
 void UnmapFile(FileMapping& mapping) {
-  if (mapping.base) ::munmap(const_cast<uint8_t*>(mapping.base), mapping.size);
+  if (mapping.inPlace)
+    UnmapInPlace(mapping.base, mapping.size);
+  else if (mapping.base)
+    ::munmap(const_cast<uint8_t*>(mapping.base), mapping.size);
   if (mapping.lockFd >= 0) ::close(mapping.lockFd);
   if (mapping.fd >= 0) ::close(mapping.fd);
   mapping = FileMapping{};
@@ -221,7 +346,7 @@ void UnmapFile(FileMapping& mapping) {
 
 int MapInput(RunState& run, const std::string& name) {
   run.File = ByteView();
-  int code = MapFile(run, name, "corvane_file", run.Input);
+  int code = MapFile(run, name, "corvane_file", run.Input, true);
   if (code == 0) run.File = ByteView(run.Input.base, run.Input.size);
   return code;
 }

@@ -1,6 +1,6 @@
-// The input file read whole into memory (on Windows: mapped read-only),
-// guarded by the per-user single-run lock, and the console report of system
-// errors.
+// The input file mapped read-only (where the system cannot map it, and for
+// the object-name file, read whole into memory of our own), guarded by the
+// per-user single-run lock, and the console report of system errors.
 #pragma once
 
 #include <cerrno>
@@ -20,8 +20,15 @@ inline constexpr int kFileChanged = EAGAIN;
 // or the code of the failure after reporting it: the errno of the failed
 // step, 5 for an empty file, 183 when another run holds the lock,
 // kFileChanged when the file changed between its size step and the end of
-// the read.
-int MapFile(RunState& run, const std::string& name, const char* lockName, FileMapping& mapping);
+// the read. With `inPlace` the file itself is mapped where the system maps
+// it, and its read lasts until CheckMappedFile.
+int MapFile(RunState& run, const std::string& name, const char* lockName, FileMapping& mapping,
+            bool inPlace = false);
+// For a file mapped in place: reports it and returns kFileChanged when the
+// file was cut, grown or written to since its size step (the bytes taken
+// from the mapping may then be partly another file's; a page past a cut
+// reads as zeros). 0 otherwise.
+int CheckMappedFile(RunState& run, const std::string& name, const FileMapping& mapping);
 // Releases the view, the lock and the file, each if present, and clears the record.
 void UnmapFile(FileMapping& mapping);
 
@@ -46,6 +53,9 @@ std::string LockDirectoryPath(const RunState& run);
 // and the read (null: none).
 using SizeStepHook = void (*)(const std::string& name);
 void SetSizeStepHook(SizeStepHook hook);
+// Called with the name of a file mapped in place once it is mapped, before
+// anything reads it; tests change the file there.
+void SetMappedHook(SizeStepHook hook);
 
 // True when both names lead to the same existing file (device and inode).
 bool SameFile(const std::string& a, const std::string& b);

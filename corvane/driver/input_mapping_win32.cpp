@@ -44,7 +44,10 @@ std::string SystemErrorText(int code) {
   return TrimSystemText(std::string(text, n < sizeof text ? n : 0));
 }
 
-int MapFile(RunState& run, const std::string& name, const char* lockName, FileMapping& mapping) {
+// The system refuses to cut a file while it is mapped.
+int CheckMappedFile(RunState&, const std::string&, const FileMapping&) { return 0; }
+
+int MapFile(RunState& run, const std::string& name, const char* lockName, FileMapping& mapping, bool) {
   UnmapFile(mapping);
   // The size by name; unlike a directory search, this never matches wildcards.
   WIN32_FILE_ATTRIBUTE_DATA found {};
@@ -105,6 +108,8 @@ int MapFile(RunState& run, const std::string& name, const char* lockName, FileMa
 }
 
 void SetSizeStepHook(SizeStepHook hook) { g_sizeStepHook = hook; }
+// Nothing is mapped in place here.
+void SetMappedHook(SizeStepHook) {}
 
 void UnmapFile(FileMapping& mapping) {
   if (mapping.base) UnmapViewOfFile(mapping.base);

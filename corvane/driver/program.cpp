@@ -100,7 +100,13 @@ int RunSteps(RunState& run, const std::vector<std::string>& args) {
   ReleaseLookupTables(run);
   WriteText(run, "</FSData>\n");
   bool written = CloseOutput(run);
+  // Bytes of a file cut or written to meanwhile make no XML to keep.
+  int changed = CheckMappedFile(run, run.InputName, run.Input);
   UnmapInput(run);
+  if (changed) {
+    RemoveCutOutput(run.OutputName);
+    return changed;
+  }
   if (!written) {
     RemoveCutOutput(run.OutputName);
     ReportSystemError(run, "Can't write " + run.OutputName, run.Output.error);

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <future>
 #include <map>
@@ -41,6 +42,11 @@ struct FileMapping {
 #else
   int fd = -1;                    // the open file, or -1
   int lockFd = -1;                // the held lock file, or -1
+  // The file itself is mapped (not read into memory of our own): its bytes
+  // hold only while the file keeps the size and time of change it had then.
+  bool inPlace = false;
+  long long mappedSize = 0;
+  struct timespec mappedTime {};
 #endif
   const uint8_t* base = nullptr;  // first mapped byte, or none
   size_t size = 0;                // file size in bytes

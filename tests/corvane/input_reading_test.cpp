@@ -1,6 +1,6 @@
-// The input taken whole into memory: a file that shrinks, grows or is
-// truncated by another process while Corvane reads it is reported with its
-// message and code, never a signal death.
+// The input taken whole: a file that shrinks, grows or is truncated by
+// another process while Corvane reads it is reported with its message and
+// code, never a signal death.
 // Child processes, file locks and file size limits: POSIX hosts only.
 #ifndef _WIN32
 
@@ -126,6 +126,58 @@ TEST(ChangingInput, UnchangedFileIsDecodedAsRead) {
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.xml, fixture::CorvaneXmlHeader() + fixture::CorvaneCrlf(rectangle + rectangle) +
                          fixture::CorvaneClosing());
+  }
+}
+
+// What the hook does to the input once it is mapped in place.
+enum class Cut { kToHeader, kByOneByte, kGrown, kWrittenOver };
+Cut gCut = Cut::kToHeader;
+
+void ChangeTheMappedInput(const std::string& name) {
+  struct stat info {};
+  ASSERT_EQ(::stat(name.c_str(), &info), 0);
+  switch (gCut) {
+    case Cut::kToHeader: ASSERT_EQ(::truncate(name.c_str(), 0x40), 0); break;
+    case Cut::kByOneByte: ASSERT_EQ(::truncate(name.c_str(), info.st_size - 1), 0); break;
+    case Cut::kGrown: ASSERT_EQ(::truncate(name.c_str(), info.st_size + 16), 0); break;
+    case Cut::kWrittenOver: {
+      // The same header and size, other bytes after it, and a time of change
+      // that a write within the same tick of the system's clock could not
+      // leave unchanged.
+      std::string old = fixture::ReadFile(name);
+      Bytes bytes(old.begin(), old.end());
+      std::fill(bytes.begin() + 0x40, bytes.end(), 0xEE);
+      fixture::WriteFile(name, bytes);
+      const timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
+      ASSERT_EQ(::utimensat(AT_FDCWD, name.c_str(), times, 0), 0);
+      break;
+    }
+  }
+}
+
+// A file mapped in place is read until the walk is done: a change meanwhile
+// is reported as one during the read, and its XML is not kept.
+TEST(ChangingInput, MappedFileChangedDuringTheRunIsReported) {
+  const std::pair<const char*, Cut> cases[] = {
+      {"cut to the header", Cut::kToHeader},
+      {"one byte short", Cut::kByOneByte},
+      {"grown", Cut::kGrown},
+      {"written over", Cut::kWrittenOver},
+  };
+  for (const auto& [name, cut] : cases) {
+    SCOPED_TRACE(name);
+    TempDir dir;
+    std::string in = dir.file("in.bgl");
+    gCut = cut;
+    corvane::SetMappedHook(ChangeTheMappedInput);
+    auto r = fixture::RunCorvaneOn(dir, ExclusionFile(100, 3 * 4096));
+    corvane::SetMappedHook(nullptr);
+    EXPECT_TRUE(r.out.ends_with("Can't read " + in + " - the file changed while it was read\n(" +
+                                corvane::SystemErrorText(corvane::kFileChanged) + ")\nError code: " +
+                                std::to_string(corvane::kFileChanged) + "\n"))
+        << r.out;
+    EXPECT_EQ(r.exitCode, corvane::kFileChanged);
+    EXPECT_FALSE(fixture::FileExists(dir.file("out.xml")));
   }
 }
 
