@@ -9,11 +9,14 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tarnwick/driver/platform.h"
@@ -155,6 +158,43 @@ TEST(ChangingInput, MappedPagesPastACutReadAsZeros) {
     EXPECT_EQ(tarnwick::InputMappingCut(base), cut);
     tarnwick::UnmapInputFile(base, bytes.size());
     std::fclose(file);
+  }
+}
+
+// The file is cut by this process while a child process runs Tarnwick on
+// it, at a different moment each time: each run ends with an exit code, a
+// file written to its closing line or the read error, and never by a
+// signal, wherever the decoding threads met the cut.
+TEST(ChangingInput, CutByAnotherProcessDuringTheRunIsNoSignalDeath) {
+  TempDir dir;
+  std::string in = dir.file("in.bgl");
+  std::string out = dir.file("out.xml");
+  fixture::ByteBuilder records;
+  for (int i = 0; i < 100000; ++i) records.raw(fixture::ExclusionRecord(0, {}));
+  fixture::FsxBuilder b;
+  auto& section = b.AddSection(0x2E);
+  fixture::FsxBuilder::AddSubsection(section, 0, 100000, records.bytes());
+  const Bytes whole = b.Build();
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    SCOPED_TRACE(attempt);
+    fixture::WriteFile(in, whole);
+    std::fflush(nullptr);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      auto r = fixture::RunTarnwickArgs({"tarnwick", in, out}, out);
+      bool closed = r.exitCode != 0 || r.xml.ends_with(fixture::TarnwickEpilogue());
+      bool reported = r.exitCode != 1 || r.err.ends_with("Error in reading input file\n");
+      ::_exit(!closed ? 100 : !reported ? 101 : r.exitCode);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(attempt * 3));
+    ASSERT_EQ(::truncate(in.c_str(), 0x1000 + attempt), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_FALSE(WIFSIGNALED(status)) << "signal " << WTERMSIG(status);
+    ASSERT_TRUE(WIFEXITED(status));
+    int code = WEXITSTATUS(status);
+    EXPECT_TRUE(code == 0 || code == 1) << "exit code " << code;
   }
 }
 
