@@ -74,13 +74,28 @@ class FrozenLists {
   explicit FrozenLists(RunState& run) : run_(run) {
     AirportEntries::EachList(run_, run_, [](size_t, auto& list, auto&) { list.Freeze(&list); });
   }
+  // A list that many were taken from is thawed on a thread of its own: the
+  // lists freeing their taken nodes one after another held up the sections
+  // after the airports (5 ms of the 4x airport bench).
   ~FrozenLists() {
-    AirportEntries::EachList(run_, run_, [](size_t, auto& list, auto&) { list.Thaw(); });
+    std::vector<std::thread> threads;
+    AirportEntries::EachList(run_, run_, [&](size_t, auto& list, auto&) {
+      if (list.Taken().size() >= kThawedAside) {
+        try {
+          threads.emplace_back([&list] { list.Thaw(); });
+          return;
+        } catch (const std::system_error&) {
+        }
+      }
+      list.Thaw();
+    });
+    for (std::thread& thread : threads) thread.join();
   }
   FrozenLists(const FrozenLists&) = delete;
   FrozenLists& operator=(const FrozenLists&) = delete;
 
  private:
+  static constexpr size_t kThawedAside = 4096;
   RunState& run_;
 };
 
@@ -472,33 +487,82 @@ unsigned DecodingThreadCount(const RunState& run) {
   return std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads);
 }
 
-void DecodeSubsections(RunState& run, SectionHandler& handler, const std::vector<SubsectionItem>& items) {
-  unsigned threads = DecodingThreadCount(run);
-  std::vector<size_t> inputBefore;
-  std::vector<Task> tasks;
+namespace {
+
+size_t PieceBytes(const RunState& run, const SectionHandler& handler) {
+  return run.DecodingPieceBytes ? run.DecodingPieceBytes : handler.TakesFromLists() ? kListTaskBytes : kTaskBytes;
+}
+
+// Whether the items may be decoded on several threads: there are threads,
+// console lines are not already held, and the handler can be copied.
+bool Parallel(RunState& run, const SectionHandler& handler) {
+  return DecodingThreadCount(run) > 1 && !run.Deferred && handler.CopyFor(run) != nullptr;
+}
+
+}  // namespace
+
+struct CutAhead::Cut {
   std::vector<SubsectionItem> pieces;
-  const size_t pieceBytes = run.DecodingPieceBytes    ? run.DecodingPieceBytes
-                            : handler.TakesFromLists() ? kListTaskBytes
-                                                       : kTaskBytes;
-  if (threads > 1 && !run.Deferred) {
-    std::unique_ptr<SectionHandler> probe = handler.CopyFor(run);
-    if (probe) {
-      pieces = CutIntoPieces(handler, items, pieceBytes);
-      tasks = MakeTasks(pieces, pieceBytes, inputBefore);
-    }
-  }
+  std::vector<Task> tasks;
+  std::vector<size_t> inputBefore;
+};
+
+namespace {
+
+// Reads the input only: it may run beside the decoding of other sections.
+std::unique_ptr<CutAhead::Cut> CutItems(const SectionHandler& handler, const std::vector<SubsectionItem>& items,
+                                        size_t pieceBytes) {
+  auto cut = std::make_unique<CutAhead::Cut>();
+  cut->pieces = CutIntoPieces(handler, items, pieceBytes);
+  cut->tasks = MakeTasks(cut->pieces, pieceBytes, cut->inputBefore);
+  return cut;
+}
+
+// Decodes the items, with their cut when they may be decoded side by side.
+void DecodeCut(RunState& run, SectionHandler& handler, const std::vector<SubsectionItem>& items,
+               std::unique_ptr<CutAhead::Cut> cut) {
   // The airports' pieces are cut while the lists are linked aside.
   if (handler.TakesFromLists()) WaitForLinkedLists(run);
-  if (tasks.size() < 2) {
+  if (!cut || cut->tasks.size() < 2) {
     EndedSubsection ended;
     DecodeItems(run, handler, items.data(), items.data() + items.size(), ended);
     return;
   }
-  unsigned helpers = std::min<size_t>(threads - 1, tasks.size() - 1);
+  unsigned helpers = std::min<size_t>(DecodingThreadCount(run) - 1, cut->tasks.size() - 1);
   std::optional<FrozenLists> frozen;
   if (handler.TakesFromLists()) frozen.emplace(run);
-  TaskPool pool(run, handler, pieces, tasks, inputBefore, helpers, pieceBytes);
+  TaskPool pool(run, handler, cut->pieces, cut->tasks, cut->inputBefore, helpers, PieceBytes(run, handler));
   pool.Run();
+}
+
+}  // namespace
+
+void DecodeSubsections(RunState& run, SectionHandler& handler, const std::vector<SubsectionItem>& items) {
+  std::unique_ptr<CutAhead::Cut> cut;
+  if (Parallel(run, handler)) cut = CutItems(handler, items, PieceBytes(run, handler));
+  DecodeCut(run, handler, items, std::move(cut));
+}
+
+CutAhead::CutAhead(RunState& run, SectionHandler& handler, std::vector<SubsectionItem> items)
+    : run_(run), handler_(handler), items_(std::move(items)), parallel_(Parallel(run, handler)) {
+  if (!parallel_) return;
+  try {
+    cut_ = std::async(std::launch::async, CutItems, std::cref(handler_), std::cref(items_), PieceBytes(run, handler));
+  } catch (const std::system_error&) {
+  }
+}
+
+CutAhead::~CutAhead() {
+  if (cut_.valid()) cut_.wait();
+}
+
+void CutAhead::Decode() {
+  std::unique_ptr<Cut> cut;
+  if (cut_.valid())
+    cut = cut_.get();
+  else if (parallel_)
+    cut = CutItems(handler_, items_, PieceBytes(run_, handler_));
+  DecodeCut(run_, handler_, items_, std::move(cut));
 }
 
 }  // namespace tarnwick

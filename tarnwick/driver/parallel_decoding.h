@@ -116,6 +116,31 @@ class SectionJob {
   std::unique_ptr<State> state_;
 };
 
+// The items of a section whose claims are made, cut into the pieces and
+// tasks of DecodeSubsections on a thread of their own while the sections
+// before it decode (the airports', whose walk of every record header was a
+// long wait between the lists and the first airport). Decode then decodes
+// them as DecodeSubsections would; without a thread from the system the cut
+// is made there.
+class CutAhead {
+ public:
+  CutAhead(RunState& run, SectionHandler& handler, std::vector<SubsectionItem> items);
+  ~CutAhead();
+  CutAhead(const CutAhead&) = delete;
+  CutAhead& operator=(const CutAhead&) = delete;
+
+  void Decode();
+
+  struct Cut;  // the pieces and tasks
+
+ private:
+  RunState& run_;
+  SectionHandler& handler_;
+  std::vector<SubsectionItem> items_;
+  bool parallel_;
+  std::future<std::unique_ptr<Cut>> cut_;
+};
+
 // Waits for the lists linked aside for the airports, if any are (see
 // RunState::LinksAside), before the airport section first touches them.
 void WaitForLinkedLists(RunState& run);

@@ -181,6 +181,14 @@ void RunHandlers(RunState& run) {
     waypoint.emplace(run, HandlerSlot::Waypoint, 1);
     ndb.emplace(run, HandlerSlot::Ndb, 1);
   }
+  // The airports' claims come next; their pieces are cut meanwhile.
+  std::optional<CutAhead> airportCut;
+  if (airports && DecodingThreadCount(run) > 1) {
+    SectionHandler& airport = *run.Handler(HandlerSlot::Airport);
+    airport.airportPass = 0;
+    std::vector<SubsectionItem> items;
+    if (ClaimSubsections(run, airport, items)) airportCut.emplace(run, airport, std::move(items));
+  }
   if (sceneryClaimed)
     DecodeSubsections(run, *scenery, sceneryItems);
   else if (scenery)
@@ -204,7 +212,10 @@ void RunHandlers(RunState& run) {
         ~Aside() { run.LinksAside = nullptr; }
       } aside{run};
       run.LinksAside = &links;
-      Process(run, HandlerSlot::Airport, 0);
+      if (airportCut)
+        airportCut->Decode();
+      else
+        Process(run, HandlerSlot::Airport, 0);
       WaitForLinkedLists(run);
     } else {
       WriteMessage(run, 20);

@@ -297,4 +297,32 @@ TEST(ParallelAirports, SectionsBesideGiveOutTheirDamageInTurn) {
   }
 }
 
+// The airports' claims follow those of the sections decoded beside them,
+// whatever thread cuts their pieces: an airport subsection whose data an
+// airport summary subsection holds too is the damaged one, in its turn.
+TEST(ParallelAirports, AirportsClaimAfterTheSectionsBeside) {
+  FsxBuilder file;
+  AddContended(file, false);
+  Bytes bgl = file.Build();
+  const uint32_t airportEntry = file.subsectionTableOffsets[0];
+  const uint32_t summaryEntry = file.subsectionTableOffsets[2];
+  std::copy_n(bgl.begin() + summaryEntry + 8, 8, bgl.begin() + airportEntry + 8);  // its offset and size
+  fixture::TempDir dir;
+  fixture::WriteFile(dir.file("in.bgl"), bgl);
+  const fixture::TarnwickResult alone = RunWith(dir, 1, 0);
+  ASSERT_EQ(alone.exitCode, 0);
+  char report[64];
+  std::snprintf(report, sizeof report, "damaged subsection at offset 0x%X,", airportEntry);
+  EXPECT_EQ(CountOf(alone.err, report), 1u) << alone.err;
+  EXPECT_EQ(CountOf(alone.err, "damaged subsection at"), 1u);
+  for (unsigned threads : {2u, 4u, 12u}) {
+    SCOPED_TRACE(testing::Message() << threads << " threads");
+    const fixture::TarnwickResult shared = RunWith(dir, threads, 0);
+    EXPECT_EQ(shared.exitCode, alone.exitCode);
+    EXPECT_EQ(shared.out, alone.out);
+    EXPECT_EQ(shared.err, alone.err);
+    EXPECT_TRUE(shared.xml == alone.xml) << "sizes " << shared.xml.size() << " and " << alone.xml.size();
+  }
+}
+
 }  // namespace
