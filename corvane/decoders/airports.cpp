@@ -448,10 +448,19 @@ void FreezeGatheredLists(RunState& run, unsigned threads) {
   if (sideBySide) ReturnFreedMemory();
 }
 
-void ThawGatheredLists(RunState& run, const GatheredTakes& taken) {
+void ThawGatheredLists(RunState& run, const GatheredTakes& taken, unsigned threads) {
+  // Side by side, each list on a thread of its own where the system gives
+  // one: one after another they were 10 ms of the 4x airport bench.
+  std::future<void> aside[2];
+  auto start = [threads](std::future<void>& helper, auto job) {
+    if (threads < 2) return job();
+    helper = StartAside(job);
+  };
+  start(aside[0], [&run, &taken] { run.Lists.TerminalWaypointList.MarkTaken(taken.TerminalWaypoints); });
+  start(aside[1], [&run, &taken] { run.Lists.TaxiwaySignList.MarkTaken(taken.TaxiwaySigns.Taken); });
   run.Lists.IlsList.MarkTaken(taken.Ils);
-  run.Lists.TerminalWaypointList.MarkTaken(taken.TerminalWaypoints);
-  run.Lists.TaxiwaySignList.MarkTaken(taken.TaxiwaySigns.Taken);
+  for (std::future<void>& helper : aside)
+    if (helper.valid()) helper.get();
 }
 
 uint32_t WriteDeleteAirport(RunState& run, const char* elementName, uint32_t offset, uint32_t /*identField*/) {

@@ -35,7 +35,9 @@ void FreezeGatheredLists(RunState& run, unsigned threads);
 // takes them aside as soon as no band can add to the list.
 void IndexTerminalWaypoints(RunState& run, unsigned threads);
 void PlaceTaxiwaySigns(RunState& run);
-void ThawGatheredLists(RunState& run, const GatheredTakes& taken);
+// The takes in the lists after the airports: the three lists side by side
+// when `threads` allows more than one.
+void ThawGatheredLists(RunState& run, const GatheredTakes& taken, unsigned threads);
 
 // The common signature of the airport subrecord writers: element name,
 // subrecord offset, the airport's ident field; returns the bytes to advance.

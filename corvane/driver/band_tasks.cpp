@@ -319,7 +319,7 @@ struct WalkTasks::State {
     run.FrozenLists = nullptr;
     run.Takes = nullptr;
     frozen = false;
-    ThawGatheredLists(run, taken);
+    ThawGatheredLists(run, taken, workerCount + 1);
   }
 
   void EmitAll() {
