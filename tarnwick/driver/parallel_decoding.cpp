@@ -393,7 +393,7 @@ struct SectionJob::State {
   std::thread thread;
 };
 
-SectionJob::SectionJob(RunState& main, SectionHandler& handler, std::vector<SubsectionItem> items)
+SectionJob::SectionJob(RunState& main, SectionHandler& handler, std::vector<SubsectionItem> items, bool startNow)
     : main_(main), handler_(handler), items_(std::move(items)) {
   if (DecodingThreadCount(main_) < 2 || main_.Deferred || handler_.TakesFromLists()) return;
   state_ = std::make_unique<State>(main_, handler_);
@@ -401,6 +401,11 @@ SectionJob::SectionJob(RunState& main, SectionHandler& handler, std::vector<Subs
     state_.reset();
     return;
   }
+  if (startNow) Start();
+}
+
+void SectionJob::Start() {
+  if (!state_ || state_->thread.joinable()) return;
   try {
     state_->thread = std::thread(&SectionJob::Decode, this);
   } catch (const std::system_error&) {
@@ -442,8 +447,10 @@ void SectionJob::Decode() {
 }
 
 void SectionJob::Finish() {
-  if (state_ && state_->thread.joinable()) state_->thread.join();
-  if (!state_ || state_->overflowed) {
+  // A job never started is decoded here too.
+  const bool started = state_ && state_->thread.joinable();
+  if (started) state_->thread.join();
+  if (!started || state_->overflowed) {
     state_.reset();
     DecodeSubsections(main_, handler_, items_);
     return;

@@ -96,14 +96,18 @@ class ListLinks {
 // take its entries without a copy. A job the system gives no thread for,
 // whose handler cannot be copied, or that would hold more than a few MB
 // (a damaged section full of warnings) leaves its section to Finish, which
-// decodes it there. The items' claims are the caller's, made in turn.
+// decodes it there. The items' claims are the caller's, made in turn. The
+// handler is copied as it stands when the job is made; a job made with
+// `startNow` false starts when Start is called (Finish decodes one never
+// started there).
 class SectionJob {
  public:
-  SectionJob(RunState& main, SectionHandler& handler, std::vector<SubsectionItem> items);
+  SectionJob(RunState& main, SectionHandler& handler, std::vector<SubsectionItem> items, bool startNow = true);
   ~SectionJob();
   SectionJob(const SectionJob&) = delete;
   SectionJob& operator=(const SectionJob&) = delete;
 
+  void Start();
   void Finish();
 
  private:

@@ -104,22 +104,29 @@ void Process(RunState& run, HandlerSlot slot, uint32_t airportPass) {
   ProcessSubsections(run, *handler);
 }
 
-// A section of the airport pass that only queues entries for the airports:
-// with its claims made in turn, decoded on a thread of its own (see
-// SectionJob) while the sections before it decode.
+// A section of the airport pass that only queues entries for the airports,
+// or a navaid section of the last pass, which takes nothing from them: with
+// its claims made in turn, decoded on a thread of its own (see SectionJob)
+// while the sections before it decode.
 class Beside {
  public:
-  Beside(RunState& run, HandlerSlot slot, uint32_t airportPass) : run_(run), slot_(slot), pass_(airportPass) {
+  Beside(RunState& run, HandlerSlot slot, uint32_t airportPass, bool startNow = true)
+      : run_(run), slot_(slot), pass_(airportPass) {
     SectionHandler* handler = run.Handler(slot);
     if (!handler || DecodingThreadCount(run) < 2) return;
     handler->airportPass = airportPass;
     std::vector<SubsectionItem> items;
     // A section whose table is damaged reports it in its turn.
-    if (ClaimSubsections(run, *handler, items)) job_.emplace(run, *handler, std::move(items));
+    if (ClaimSubsections(run, *handler, items)) job_.emplace(run, *handler, std::move(items), startNow);
   }
-  // Gives out what the section gave, or decodes it here.
+  void Start() {
+    if (job_) job_->Start();
+  }
+  // Gives out what the section gave, or decodes it here (the handler in the
+  // pass of this turn: a section of both passes has one handler).
   void Finish() {
     if (job_) {
+      run_.Handler(slot_)->airportPass = pass_;
       job_->Finish();
       job_.reset();
     } else {
@@ -181,13 +188,20 @@ void RunHandlers(RunState& run) {
     waypoint.emplace(run, HandlerSlot::Waypoint, 1);
     ndb.emplace(run, HandlerSlot::Ndb, 1);
   }
-  // The airports' claims come next; their pieces are cut meanwhile.
+  // The airports' claims come next; their pieces are cut meanwhile. Then
+  // those of the navaid sections of the last pass, which take nothing from
+  // the lists: they decode beside the airports.
   std::optional<CutAhead> airportCut;
+  std::optional<Beside> vorIlsAfter, ndbAfter, markerAfter, waypointAfter;
   if (airports && DecodingThreadCount(run) > 1) {
     SectionHandler& airport = *run.Handler(HandlerSlot::Airport);
     airport.airportPass = 0;
     std::vector<SubsectionItem> items;
     if (ClaimSubsections(run, airport, items)) airportCut.emplace(run, airport, std::move(items));
+    vorIlsAfter.emplace(run, HandlerSlot::VorIls, 0, false);
+    ndbAfter.emplace(run, HandlerSlot::Ndb, 0, false);
+    markerAfter.emplace(run, HandlerSlot::Marker, 0, false);
+    waypointAfter.emplace(run, HandlerSlot::Waypoint, 0, false);
   }
   if (sceneryClaimed)
     DecodeSubsections(run, *scenery, sceneryItems);
@@ -212,6 +226,8 @@ void RunHandlers(RunState& run) {
         ~Aside() { run.LinksAside = nullptr; }
       } aside{run};
       run.LinksAside = &links;
+      for (auto* after : {&vorIlsAfter, &ndbAfter, &markerAfter, &waypointAfter})
+        if (*after) (*after)->Start();
       if (airportCut)
         airportCut->Decode();
       else
@@ -221,10 +237,14 @@ void RunHandlers(RunState& run) {
       WriteMessage(run, 20);
     }
   }
-  Process(run, HandlerSlot::VorIls, 0);
-  Process(run, HandlerSlot::Ndb, 0);
-  Process(run, HandlerSlot::Marker, 0);
-  Process(run, HandlerSlot::Waypoint, 0);
+  if (vorIlsAfter) {
+    for (auto* after : {&vorIlsAfter, &ndbAfter, &markerAfter, &waypointAfter}) (*after)->Finish();
+  } else {
+    Process(run, HandlerSlot::VorIls, 0);
+    Process(run, HandlerSlot::Ndb, 0);
+    Process(run, HandlerSlot::Marker, 0);
+    Process(run, HandlerSlot::Waypoint, 0);
+  }
   Process(run, HandlerSlot::Boundary, 0);
   Process(run, HandlerSlot::Geopol, 0);
   Process(run, HandlerSlot::ModelData, 0);

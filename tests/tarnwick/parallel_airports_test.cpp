@@ -298,23 +298,30 @@ TEST(ParallelAirports, SectionsBesideGiveOutTheirDamageInTurn) {
 }
 
 // The airports' claims follow those of the sections decoded beside them,
-// whatever thread cuts their pieces: an airport subsection whose data an
-// airport summary subsection holds too is the damaged one, in its turn.
+// and precede those of the navaid sections after them, whatever thread cuts
+// their pieces or decodes those sections: an airport subsection whose data
+// an airport summary subsection holds too is the damaged one, and so is a
+// waypoint subsection that holds an airport subsection's data, each in its
+// turn.
 TEST(ParallelAirports, AirportsClaimAfterTheSectionsBeside) {
   FsxBuilder file;
   AddContended(file, false);
   Bytes bgl = file.Build();
   const uint32_t airportEntry = file.subsectionTableOffsets[0];
   const uint32_t summaryEntry = file.subsectionTableOffsets[2];
+  const uint32_t waypointEntry = file.subsectionTableOffsets[5];
   std::copy_n(bgl.begin() + summaryEntry + 8, 8, bgl.begin() + airportEntry + 8);  // its offset and size
+  std::copy_n(bgl.begin() + airportEntry + 16 + 8, 8, bgl.begin() + waypointEntry + 8);
   fixture::TempDir dir;
   fixture::WriteFile(dir.file("in.bgl"), bgl);
   const fixture::TarnwickResult alone = RunWith(dir, 1, 0);
   ASSERT_EQ(alone.exitCode, 0);
-  char report[64];
-  std::snprintf(report, sizeof report, "damaged subsection at offset 0x%X,", airportEntry);
-  EXPECT_EQ(CountOf(alone.err, report), 1u) << alone.err;
-  EXPECT_EQ(CountOf(alone.err, "damaged subsection at"), 1u);
+  for (uint32_t entry : {airportEntry, waypointEntry}) {
+    char report[64];
+    std::snprintf(report, sizeof report, "damaged subsection at offset 0x%X,", entry);
+    EXPECT_EQ(CountOf(alone.err, report), 1u) << alone.err;
+  }
+  EXPECT_EQ(CountOf(alone.err, "damaged subsection at"), 2u);
   for (unsigned threads : {2u, 4u, 12u}) {
     SCOPED_TRACE(testing::Message() << threads << " threads");
     const fixture::TarnwickResult shared = RunWith(dir, threads, 0);
