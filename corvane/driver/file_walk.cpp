@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -18,6 +19,7 @@
 namespace corvane {
 
 bool CreateLookupTables(RunState& run) {
+  WaitForNameTables(run);
   try {
     Create(run.ObjectNameTable, true, 1);
     for (SortedTable* table : {&run.RegionNames, &run.CountryNames, &run.StateNames, &run.CityNames})
@@ -32,6 +34,7 @@ bool CreateLookupTables(RunState& run) {
 }
 
 void ReleaseLookupTables(RunState& run) {
+  WaitForNameTables(run);
   run.IcaoIndex = IcaoIndexList{};
   for (SortedTable* table :
        {&run.ObjectNameTable, &run.RegionNames, &run.CountryNames, &run.StateNames, &run.CityNames})
@@ -40,6 +43,7 @@ void ReleaseLookupTables(RunState& run) {
 }
 
 void ShareNameTables(RunState& run) {
+  WaitForNameTables(run);
   for (SortedTable* table : {&run.RegionNames, &run.CountryNames, &run.StateNames, &run.CityNames})
     MakeViewCurrent(*table);
 }
@@ -171,6 +175,7 @@ void WalkFile(RunState& run) {
     }
   }
   tasks.Finish();
+  WaitForNameTables(run);  // a walk without airports leaves them filled too
 }
 
 void RunWalkSteps(RunState& run, const WalkStep* steps, size_t count) {
@@ -223,34 +228,49 @@ void DecodeBand(RunState& run, uint32_t type, uint32_t count, uint32_t offset, u
 
 namespace {
 
-// Inserts the names of one list of the record: a table of 4 bytes per name,
-// then that many zero-terminated names. A list that runs past the band, or a
-// name longer than any place name (every airport of its entries would write
-// it again), is reported; the names before the damage are kept.
-void ReadNameList(RunState& run, const ByteView& record, uint32_t count, uint32_t listOffset, SortedTable& table) {
+// Reads the names of one list of the record into `names`: a table of 4
+// bytes per name, then that many zero-terminated names. A list that runs
+// past the band, or a name longer than any place name (every airport of its
+// entries would write it again), is reported; the names before the damage
+// are kept.
+void ReadNameList(RunState& run, const ByteView& record, uint32_t count, uint32_t listOffset,
+                  std::vector<KeptKey>& names) {
   size_t at = listOffset + static_cast<size_t>(count) * 4;
   if (!record.has(listOffset, static_cast<size_t>(count) * 4)) {
     ReportDamage(run, "name list", record.fileOffset + listOffset);
     return;
   }
   // Views of the mapped input, inserted all at once.
-  std::vector<KeptKey> names;
   names.reserve(std::min<size_t>(count, record.size / 2));
-  bool damaged = false;
   for (uint32_t i = 0; i < count; ++i) {
     auto name = record.cstr(at);
     if (!name || name->size() > kLongestListedName) {
-      damaged = true;
-      break;
+      ReportDamage(run, "name list", record.fileOffset + listOffset);
+      return;
     }
     names.push_back(KeptKey{*name, static_cast<uint32_t>(record.fileOffset + at)});
     at += name->size() + 1;
   }
-  InsertAllKept(table, names);
-  if (damaged) ReportDamage(run, "name list", record.fileOffset + listOffset);
+}
+
+// What one name-list record puts in the tables: its four lists of names and
+// its ICAO index.
+struct NameListParts {
+  std::vector<KeptKey> names[4];
+  ByteView icaoIndex;
+};
+
+void FillNameTables(RunState& run, const NameListParts& parts) {
+  SortedTable* tables[4] = {&run.RegionNames, &run.CountryNames, &run.StateNames, &run.CityNames};
+  for (size_t i = 0; i < 4; ++i) InsertAllKept(*tables[i], parts.names[i]);
+  run.IcaoIndex.Assign(parts.icaoIndex);
 }
 
 }  // namespace
+
+void WaitForNameTables(RunState& run) {
+  if (run.NameTablesAside.valid()) run.NameTablesAside.get();
+}
 
 void DecodeNameList(RunState& run, uint32_t offset, uint32_t length) {
   auto band = run.File.sub(offset, length);
@@ -259,10 +279,11 @@ void DecodeNameList(RunState& run, uint32_t offset, uint32_t length) {
     return;
   }
   const ByteView& record = *band;
-  ReadNameList(run, record, record.u16(6), record.u32(18), run.RegionNames);
-  ReadNameList(run, record, record.u16(8), record.u32(22), run.CountryNames);
-  ReadNameList(run, record, record.u16(10), record.u32(26), run.StateNames);
-  ReadNameList(run, record, record.u16(12), record.u32(30), run.CityNames);
+  auto parts = std::make_shared<NameListParts>();
+  ReadNameList(run, record, record.u16(6), record.u32(18), parts->names[0]);
+  ReadNameList(run, record, record.u16(8), record.u32(22), parts->names[1]);
+  ReadNameList(run, record, record.u16(10), record.u32(26), parts->names[2]);
+  ReadNameList(run, record, record.u16(12), record.u32(30), parts->names[3]);
 
   uint32_t count = record.u16(16);
   uint32_t indexOffset = record.u32(38);
@@ -270,7 +291,16 @@ void DecodeNameList(RunState& run, uint32_t offset, uint32_t length) {
   // does not fit is damage.
   size_t fit = indexOffset <= record.size ? std::min<size_t>(count, (record.size - indexOffset) / kIcaoIndexEntrySize) : 0;
   if (fit < count) ReportDamage(run, "ICAO index", record.fileOffset + indexOffset);
-  run.IcaoIndex.Assign(record.sub(indexOffset, fit * kIcaoIndexEntrySize).value_or(ByteView{}));
+  parts->icaoIndex = record.sub(indexOffset, fit * kIcaoIndexEntrySize).value_or(ByteView{});
+
+  // The tables take the names on a thread of their own while the walk goes
+  // on: only the airports read them, once ShareNameTables has waited for
+  // them. A name list before this one fills them first.
+  WaitForNameTables(run);
+  if (DecodingThreadCount(run) > 1)
+    run.NameTablesAside = StartAside([&run, parts] { FillNameTables(run, *parts); });
+  else
+    FillNameTables(run, *parts);
 }
 
 }  // namespace corvane

@@ -64,7 +64,13 @@ void RunWalkSteps(RunState& run, const WalkStep* steps, size_t count);
 // Hands one band (inside the file) to the decoder of its type.
 void DecodeBand(RunState& run, uint32_t type, uint32_t count, uint32_t offset, uint32_t length);
 
-// Reads the name-list record of a band into the name tables and the ICAO index.
+// Reads the name-list record of a band into the name tables and the ICAO
+// index: its damage is reported here, the tables are filled aside where the
+// run has threads (see WaitForNameTables).
 void DecodeNameList(RunState& run, uint32_t offset, uint32_t length);
+// Waits until the name tables and the ICAO index hold every name list read,
+// before anything reads or empties them; a failure to fill them (out of
+// memory) comes out here.
+void WaitForNameTables(RunState& run);
 
 }  // namespace corvane

@@ -9,6 +9,8 @@
 namespace corvane {
 
 RunState::~RunState() {
+  // The names filled aside are views of the file.
+  if (NameTablesAside.valid()) NameTablesAside.wait();
   // A run that ended early still gives back its file, lock and output.
   CloseOutput(*this);
   UnmapFile(Input);

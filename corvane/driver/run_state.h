@@ -810,6 +810,8 @@ struct RunState {
   SortedTable StateNames;
   SortedTable CityNames;
   IcaoIndexList IcaoIndex;
+  // The name tables and the ICAO index being filled aside (WaitForNameTables).
+  std::future<void> NameTablesAside;
   GatheredLists Lists;
   DecodedData Decoded;
   // The MDL files of this run, without ".mdl", each with the next number to
