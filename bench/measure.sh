@@ -43,27 +43,31 @@ timed() {
 }
 
 # measure LABEL INPUT XML RUNS PROGRAM [ARGS...]: runs the program RUNS times
-# (its XML removed before each run) and as often a dd of as many bytes into
-# a file beside the XML, and prints one line of figures. Leaves the program's
-# least time in $measured_secs and the write's in $measured_write_secs.
+# and as often a dd of as many bytes into a file beside the XML, and prints
+# one line of figures. Leaves the program's least time in $measured_secs and
+# the write's in $measured_write_secs.
 measure() {
   local label=$1 input=$2 xml=$3 runs=$4
   shift 4
   local dir times_program times_dd
   dir=$(dirname "$xml")
   times_program=$(mktemp) times_dd=$(mktemp)
+  # Each command runs with the XML and the dd's file removed: one that wrote
+  # while the system still held the other's gigabytes unwritten ran into
+  # their write-back (the 400 MB scenery runs and their dd took 2.3 times as
+  # long as the 200 MB ones that way).
+  local bytes=0
   for ((r = 0; r < runs; ++r)); do
-    rm -f "$xml"
+    rm -f "$xml" "$dir/dd.out"
     timed "$times_program" "$@" || { echo "$label: the program failed"; exit 1; }
-    local bytes
     bytes=$(stat -c %s "$xml")
-    rm -f "$dir/dd.out"
+    rm -f "$xml"
     timed "$times_dd" dd if=/dev/zero of="$dir/dd.out" bs=1M count=$(((bytes + 1048575) / 1048576)) status=none
   done
   rm -f "$dir/dd.out"
   measured_secs=$(least_secs "$times_program")
   measured_write_secs=$(least_secs "$times_dd")
-  awk -v label="$label" -v i="$(stat -c %s "$input")" -v o="$(stat -c %s "$xml")" -v s="$measured_secs" \
+  awk -v label="$label" -v i="$(stat -c %s "$input")" -v o="$bytes" -v s="$measured_secs" \
       -v w="$(least_secs "$times_dd")" -v kb="$(most_kb "$times_program")" -v c="$(least_cpu "$times_program")" \
       -v wc="$(least_cpu "$times_dd")" 'BEGIN {
     printf "%s: input %.1f MB, XML %.1f MB, program %.3f s (processor %.2f s), write of the same bytes %.3f s (processor %.2f s), write/program %.2f, peak memory %.0f MB (input + %.0f MB)\n",
