@@ -130,45 +130,20 @@ TEST(ChangingInput, UnchangedFileIsDecodedAsRead) {
 }
 
 // What the hook does to the input once it is mapped in place.
-enum class Cut { kToHeader, kByOneByte, kGrown, kWrittenOver };
-Cut gCut = Cut::kToHeader;
+fixture::MappedChange gMappedChange = fixture::MappedChange::kCutToHead;
 
 void ChangeTheMappedInput(const std::string& name) {
-  struct stat info {};
-  ASSERT_EQ(::stat(name.c_str(), &info), 0);
-  switch (gCut) {
-    case Cut::kToHeader: ASSERT_EQ(::truncate(name.c_str(), 0x40), 0); break;
-    case Cut::kByOneByte: ASSERT_EQ(::truncate(name.c_str(), info.st_size - 1), 0); break;
-    case Cut::kGrown: ASSERT_EQ(::truncate(name.c_str(), info.st_size + 16), 0); break;
-    case Cut::kWrittenOver: {
-      // The same header and size, other bytes after it, and a time of change
-      // that a write within the same tick of the system's clock could not
-      // leave unchanged.
-      std::string old = fixture::ReadFile(name);
-      Bytes bytes(old.begin(), old.end());
-      std::fill(bytes.begin() + 0x40, bytes.end(), 0xEE);
-      fixture::WriteFile(name, bytes);
-      const timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
-      ASSERT_EQ(::utimensat(AT_FDCWD, name.c_str(), times, 0), 0);
-      break;
-    }
-  }
+  ASSERT_TRUE(fixture::ChangeMappedFile(name, gMappedChange, 0x40));
 }
 
 // A file mapped in place is read until the walk is done: a change meanwhile
 // is reported as one during the read, and its XML is not kept.
 TEST(ChangingInput, MappedFileChangedDuringTheRunIsReported) {
-  const std::pair<const char*, Cut> cases[] = {
-      {"cut to the header", Cut::kToHeader},
-      {"one byte short", Cut::kByOneByte},
-      {"grown", Cut::kGrown},
-      {"written over", Cut::kWrittenOver},
-  };
-  for (const auto& [name, cut] : cases) {
+  for (const auto& [name, change] : fixture::kMappedChanges) {
     SCOPED_TRACE(name);
     TempDir dir;
     std::string in = dir.file("in.bgl");
-    gCut = cut;
+    gMappedChange = change;
     corvane::SetMappedHook(ChangeTheMappedInput);
     auto r = fixture::RunCorvaneOn(dir, ExclusionFile(100, 3 * 4096));
     corvane::SetMappedHook(nullptr);

@@ -1,5 +1,6 @@
 #include "tests/support/temp_dir.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -10,7 +11,9 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace fixture {
@@ -83,6 +86,26 @@ StoredFile ReadStoredFile(const std::string& path) {
   stored.size = static_cast<uint64_t>(info.st_size);
   stored.space = static_cast<uint64_t>(info.st_blocks) * 512;
   return stored;
+}
+
+bool ChangeMappedFile(const std::string& path, MappedChange change, size_t head) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return false;
+  switch (change) {
+    case MappedChange::kCutToHead: return ::truncate(path.c_str(), static_cast<off_t>(head)) == 0;
+    case MappedChange::kOneByteShort: return ::truncate(path.c_str(), info.st_size - 1) == 0;
+    case MappedChange::kGrown: return ::truncate(path.c_str(), info.st_size + 16) == 0;
+    case MappedChange::kWrittenOver: {
+      std::string old = ReadFile(path);
+      if (old.size() < head) return false;
+      Bytes bytes(old.begin(), old.end());
+      std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(head), bytes.end(), 0xEE);
+      WriteFile(path, bytes);
+      const timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
+      return ::utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
+    }
+  }
+  return false;
 }
 #endif
 

@@ -42,6 +42,25 @@ struct StoredFile {
   uint64_t space = 0;
 };
 StoredFile ReadStoredFile(const std::string& path);
+
+// How a test changes a file that a run has mapped: cut to its first `head`
+// bytes, one byte short, 16 bytes longer, or written over after its first
+// `head` bytes with the same size.
+enum class MappedChange { kCutToHead, kOneByteShort, kGrown, kWrittenOver };
+struct NamedMappedChange {
+  const char* name;
+  MappedChange change;
+};
+inline constexpr NamedMappedChange kMappedChanges[] = {
+    {"cut to the head", MappedChange::kCutToHead},
+    {"one byte short", MappedChange::kOneByteShort},
+    {"grown", MappedChange::kGrown},
+    {"written over after the head", MappedChange::kWrittenOver},
+};
+// Makes the change; written over, the file's time of change is also set
+// far back, which a write within one tick of the system's clock could
+// leave as it was. False when a step failed.
+bool ChangeMappedFile(const std::string& path, MappedChange change, size_t head);
 #endif
 
 // When the environment variable BGL_SEED_DIR names a directory, keeps a copy

@@ -89,42 +89,17 @@ TEST(ChangingInput, UnchangedFileIsReadWhole) {
   EXPECT_NE(r.xml.find("<ExclusionRectangle"), std::string::npos);
 }
 
-enum class Cut { kToHeader, kByOneByte, kGrown, kWrittenOver };
-Cut gCut = Cut::kToHeader;
+fixture::MappedChange gMappedChange = fixture::MappedChange::kCutToHead;
 
 void ChangeTheMappedInput(const std::string& name) {
-  struct stat info {};
-  ASSERT_EQ(::stat(name.c_str(), &info), 0);
-  switch (gCut) {
-    case Cut::kToHeader: ASSERT_EQ(::truncate(name.c_str(), 0x38), 0); break;
-    case Cut::kByOneByte: ASSERT_EQ(::truncate(name.c_str(), info.st_size - 1), 0); break;
-    case Cut::kGrown: ASSERT_EQ(::truncate(name.c_str(), info.st_size + 16), 0); break;
-    case Cut::kWrittenOver: {
-      // The same header and size, other bytes after the header, and a time
-      // of change that a write within the same tick of the system's clock
-      // could not leave unchanged.
-      std::string old = fixture::ReadFile(name);
-      Bytes bytes(old.begin(), old.end());
-      std::fill(bytes.begin() + 0x38, bytes.end(), 0xEE);
-      fixture::WriteFile(name, bytes);
-      const timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
-      ASSERT_EQ(::utimensat(AT_FDCWD, name.c_str(), times, 0), 0);
-      break;
-    }
-  }
+  ASSERT_TRUE(fixture::ChangeMappedFile(name, gMappedChange, 0x38));
 }
 
 TEST(ChangingInput, MappedFileChangedDuringTheRunIsAReadError) {
-  const std::pair<const char*, Cut> cases[] = {
-      {"cut to the header", Cut::kToHeader},
-      {"one byte short", Cut::kByOneByte},
-      {"grown", Cut::kGrown},
-      {"written over", Cut::kWrittenOver},
-  };
-  for (const auto& [name, cut] : cases) {
+  for (const auto& [name, change] : fixture::kMappedChanges) {
     SCOPED_TRACE(name);
     TempDir dir;
-    gCut = cut;
+    gMappedChange = change;
     tarnwick::SetMappedHook(ChangeTheMappedInput);
     auto r = fixture::RunTarnwickOn(dir, ExclusionFile());
     tarnwick::SetMappedHook(nullptr);
