@@ -88,8 +88,9 @@ class ListLinks {
   std::shared_future<void> last_;  // the link of the last list started
 };
 
-// A section that only queues entries for the airports, decoded whole on a
-// thread of its own while the main thread decodes the sections before it.
+// A section that only queues entries for the airports, or one that takes
+// nothing from them, decoded whole on a thread of its own while the main
+// thread decodes the sections before it.
 // What it gives (text, console lines, the entries it queued, linked) is
 // held until Finish gives it out on the main run in the section's turn,
 // exactly as decoding its items there would; lists that hold nothing yet

@@ -188,21 +188,20 @@ void RunHandlers(RunState& run) {
     waypoint.emplace(run, HandlerSlot::Waypoint, 1);
     ndb.emplace(run, HandlerSlot::Ndb, 1);
   }
-  // The airports' claims come next; their pieces are cut meanwhile. Then
-  // those of the navaid sections of the last pass, which take nothing from
-  // the lists: they decode beside the airports.
+  // The airports' claims come next; their pieces are cut meanwhile.
   std::optional<CutAhead> airportCut;
-  std::optional<Beside> vorIlsAfter, ndbAfter, markerAfter, waypointAfter;
   if (airports && DecodingThreadCount(run) > 1) {
     SectionHandler& airport = *run.Handler(HandlerSlot::Airport);
     airport.airportPass = 0;
     std::vector<SubsectionItem> items;
     if (ClaimSubsections(run, airport, items)) airportCut.emplace(run, airport, std::move(items));
-    vorIlsAfter.emplace(run, HandlerSlot::VorIls, 0, false);
-    ndbAfter.emplace(run, HandlerSlot::Ndb, 0, false);
-    markerAfter.emplace(run, HandlerSlot::Marker, 0, false);
-    waypointAfter.emplace(run, HandlerSlot::Waypoint, 0, false);
   }
+  // Then those of the navaid sections of the last pass, which take nothing
+  // from the lists: they decode beside the airports (without airports, in
+  // their turn).
+  Beside vorIlsAfter(run, HandlerSlot::VorIls, 0, false), ndbAfter(run, HandlerSlot::Ndb, 0, false),
+      markerAfter(run, HandlerSlot::Marker, 0, false), waypointAfter(run, HandlerSlot::Waypoint, 0, false);
+  Beside* const after[] = {&vorIlsAfter, &ndbAfter, &markerAfter, &waypointAfter};
   if (sceneryClaimed)
     DecodeSubsections(run, *scenery, sceneryItems);
   else if (scenery)
@@ -226,8 +225,7 @@ void RunHandlers(RunState& run) {
         ~Aside() { run.LinksAside = nullptr; }
       } aside{run};
       run.LinksAside = &links;
-      for (auto* after : {&vorIlsAfter, &ndbAfter, &markerAfter, &waypointAfter})
-        if (*after) (*after)->Start();
+      for (Beside* section : after) section->Start();
       if (airportCut)
         airportCut->Decode();
       else
@@ -237,14 +235,7 @@ void RunHandlers(RunState& run) {
       WriteMessage(run, 20);
     }
   }
-  if (vorIlsAfter) {
-    for (auto* after : {&vorIlsAfter, &ndbAfter, &markerAfter, &waypointAfter}) (*after)->Finish();
-  } else {
-    Process(run, HandlerSlot::VorIls, 0);
-    Process(run, HandlerSlot::Ndb, 0);
-    Process(run, HandlerSlot::Marker, 0);
-    Process(run, HandlerSlot::Waypoint, 0);
-  }
+  for (Beside* section : after) section->Finish();
   Process(run, HandlerSlot::Boundary, 0);
   Process(run, HandlerSlot::Geopol, 0);
   Process(run, HandlerSlot::ModelData, 0);
