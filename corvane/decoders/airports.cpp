@@ -424,6 +424,28 @@ void IndexTerminalWaypoints(RunState& run, unsigned threads) {
 
 void PlaceTaxiwaySigns(RunState& run) { run.Lists.TaxiwaySignList.PlaceAll(SignPositionOf(run)); }
 
+namespace {
+
+// Runs `first` and `second` each on a thread of its own where `sideBySide`
+// and the system allow, else here, and `last` here; an exception of one of
+// them (out of memory) comes out once the threads are done.
+template <typename First, typename Second, typename Last>
+void SideBySide(bool sideBySide, const First& first, const Second& second, const Last& last) {
+  std::future<void> aside[2];
+  if (sideBySide) {
+    aside[0] = StartAside(first);
+    aside[1] = StartAside(second);
+  } else {
+    first();
+    second();
+  }
+  last();
+  for (std::future<void>& helper : aside)
+    if (helper.valid()) helper.get();
+}
+
+}  // namespace
+
 void FreezeGatheredLists(RunState& run, unsigned threads) {
   const bool sideBySide = threads > 1;
   // The three lists are indexed side by side, each on a thread of its own
@@ -431,17 +453,9 @@ void FreezeGatheredLists(RunState& run, unsigned threads) {
   // and the terminal waypoints read their keys on the threads that the
   // signs leave, half each. (A list indexed before, aside, has nothing left.)
   const unsigned keyThreads = threads > 3 ? (threads - 1) / 2 : 1;
-  std::future<void> aside[2];
-  auto start = [sideBySide](std::future<void>& helper, auto job) {
-    if (!sideBySide) return job();
-    helper = StartAside(job);
-  };
-  start(aside[0], [&run, keyThreads] { IndexTerminalWaypoints(run, keyThreads); });
-  start(aside[1], [&run] { PlaceTaxiwaySigns(run); });
-  IndexIlsList(run, keyThreads);
-  // An exception of a helper (out of memory) comes out here.
-  for (std::future<void>& helper : aside)
-    if (helper.valid()) helper.get();
+  SideBySide(
+      sideBySide, [&run, keyThreads] { IndexTerminalWaypoints(run, keyThreads); }, [&run] { PlaceTaxiwaySigns(run); },
+      [&run, keyThreads] { IndexIlsList(run, keyThreads); });
   // The keys read for the indexes, and the tables they outgrew, stay with
   // the allocation arenas of the threads that freed them: they go back to
   // the system before the airports take their memory.
@@ -449,18 +463,11 @@ void FreezeGatheredLists(RunState& run, unsigned threads) {
 }
 
 void ThawGatheredLists(RunState& run, const GatheredTakes& taken, unsigned threads) {
-  // Side by side, each list on a thread of its own where the system gives
-  // one: one after another they were 10 ms of the 4x airport bench.
-  std::future<void> aside[2];
-  auto start = [threads](std::future<void>& helper, auto job) {
-    if (threads < 2) return job();
-    helper = StartAside(job);
-  };
-  start(aside[0], [&run, &taken] { run.Lists.TerminalWaypointList.MarkTaken(taken.TerminalWaypoints); });
-  start(aside[1], [&run, &taken] { run.Lists.TaxiwaySignList.MarkTaken(taken.TaxiwaySigns.Taken); });
-  run.Lists.IlsList.MarkTaken(taken.Ils);
-  for (std::future<void>& helper : aside)
-    if (helper.valid()) helper.get();
+  // Side by side: one after another they were 10 ms of the 4x airport bench.
+  SideBySide(
+      threads > 1, [&run, &taken] { run.Lists.TerminalWaypointList.MarkTaken(taken.TerminalWaypoints); },
+      [&run, &taken] { run.Lists.TaxiwaySignList.MarkTaken(taken.TaxiwaySigns.Taken); },
+      [&run, &taken] { run.Lists.IlsList.MarkTaken(taken.Ils); });
 }
 
 uint32_t WriteDeleteAirport(RunState& run, const char* elementName, uint32_t offset, uint32_t /*identField*/) {
